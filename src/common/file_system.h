@@ -1,0 +1,11 @@
+#pragma once
+// Volume queries of the PC side.
+#include <string>
+
+namespace korvel::common {
+
+// Name of the file system that holds PFAD ("ext4", "tmpfs", "UDF", ...); "" when the query
+// fails or the type is unknown. Only "UDF" changes behaviour (folder listing).
+std::string GETFILESYSTEM(const std::string& PFAD);
+
+}  // namespace korvel::common

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "common/charsets.h"
+#include "common/io_error.h"
+#include "common/strings.h"
+#include "support/scripted_dialogs.h"
+
+using namespace korvel::common;
+
+TEST(Strings, HexFormattingAndParsing) {
+    EXPECT_EQ(DEZTOHEX(255, 2), "FF");
+    EXPECT_EQ(DEZTOHEX(720, 4), "02D0");
+    EXPECT_EQ(DEZTOHEX(0, 4), "0000");
+    EXPECT_EQ(DEZTOHEX(10, 2), "0A");
+    struct { const char* in; uint16_t out; } cases[] = {
+        {"ff", 255}, {"FF", 255}, {"1f", 31}, {"0168", 360}, {"$10", 0}, {"12345", 0x2345},
+        {"G1", 0},   {" 1", 0},   {"", 0},
+    };
+    for (auto& c : cases) EXPECT_EQ(HEXTODEZ(c.in), c.out) << c.in;
+}
+
+TEST(Strings, DecimalPaddingTrimmingAndShortening) {
+    EXPECT_EQ(ZKZAHL(0), "0000");
+    EXPECT_EQ(ZKZAHL(7), "0007");
+    EXPECT_EQ(ZKZAHL(12345), "12345");
+    EXPECT_EQ(ZKZAHL(-5), "00-5");
+    EXPECT_EQ(ZKETTE(' ', 0), "");
+    EXPECT_EQ(ZKETTE('-', 3), "---");
+    EXPECT_EQ(ENTFLEER("GAME    .BAS"), "GAME.BAS");
+    std::string path = "GAMES>ARCADE>PACMAN.COM";
+    EXPECT_EQ(ZKGRENZ(path, 10), "...MAN.COM");
+    EXPECT_EQ(path, "...MAN.COM");
+}
+
+TEST(Strings, ExtensionOfListedName) {
+    EXPECT_EQ(SUCHEEXT("GAME    .BAS"), "BAS");
+    EXPECT_EQ(SUCHEEXT("GAME    .   "), "   ");
+    EXPECT_EQ(SUCHEEXT("GAMES      >"), "");
+    EXPECT_EQ(SUCHEEXT("AB"), "");
+    EXPECT_EQ(SUCHEEXT("A.B"), "B");
+}
+
+TEST(Charsets, NameAndDumpFilters) {
+    EXPECT_EQ(KONVTEXT("\xC1\x9B\x7C"), "A..");
+    EXPECT_EQ(ZEICHEN(0x7C), '|');
+    EXPECT_EQ(ZEICHEN(0xFC), '|');
+    EXPECT_EQ(ZEICHEN(0x9B), '.');
+    EXPECT_EQ(ZEICHEN(0x7F), '.');
+}
+
+TEST(Charsets, TabExpansionCountsInputPositions) {
+    EXPECT_EQ(REPLACETAB("\tA"), "        A");
+    EXPECT_EQ(REPLACETAB("ABCDEFGHI\tJ"), "ABCDEFGHI J");
+    EXPECT_EQ(REPLACETAB("AB\tC"), "AB      C");
+}
+
+TEST(Charsets, Cp437ToUtf8) {
+    std::string s;
+    appendCp437(s, "\x81\x84\x8E\x94\x99\x9A" "A");
+    EXPECT_EQ(s, "üäÄöÖÜA");
+}
+
+TEST(IoError, TextsAndErrnoMapping) {
+    EXPECT_EQ(IO_FEHLER_TEXT(5), "File RO - access denied");
+    EXPECT_EQ(IO_FEHLER_TEXT(101), "Disk full");
+    EXPECT_EQ(IO_FEHLER_TEXT(2), "I/O-Error #2");
+    EXPECT_EQ(ioCodeFromErrno(EACCES), 5);
+    EXPECT_EQ(ioCodeFromErrno(ENOSPC), 101);
+    EXPECT_EQ(ioCodeFromErrno(EROFS), 150);
+    EXPECT_EQ(ioCodeFromErrno(ENOENT), ENOENT);
+    korvel::test::ScriptedDialogs d;
+    IO_FEHLER(d, 150);
+    ASSERT_EQ(d.messages.size(), 1u);
+    EXPECT_EQ(d.messages[0].text, "Disk RO");
+    EXPECT_EQ(d.messages[0].icon, korvel::platform::Icon::Error);
+    EXPECT_EQ(d.messages[0].buttons, korvel::platform::Buttons::Ok);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A Dialogs fake for tests: records every box and answers from queues.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace korvel::test {
+
+struct ShownMessage {
+    std::string text;
+    platform::Icon icon;
+    platform::Buttons buttons;
+};
+
+struct ShownInput {
+    std::string caption, prompt, proposed;
+};
+
+struct ScriptedDialogs : platform::Dialogs {
+    std::vector<ShownMessage> messages;
+    std::vector<ShownInput> inputs;
+    std::deque<platform::Answer> answers;                 // for Yes/No questions; default No
+    std::deque<std::optional<std::string>> inputAnswers;  // default: cancelled
+
+    platform::Answer message(std::string_view text, platform::Icon icon,
+                             platform::Buttons buttons) override {
+        messages.push_back({std::string(text), icon, buttons});
+        if (buttons == platform::Buttons::Ok) return platform::Answer::Ok;
+        if (answers.empty()) return platform::Answer::No;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    std::optional<std::string> input(std::string_view caption, std::string_view prompt,
+                                     std::string_view proposed) override {
+        inputs.push_back({std::string(caption), std::string(prompt), std::string(proposed)});
+        if (inputAnswers.empty()) return std::nullopt;
+        auto a = inputAnswers.front();
+        inputAnswers.pop_front();
+        return a;
+    }
+};
+
+}  // namespace korvel::test
