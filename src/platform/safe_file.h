@@ -1,0 +1,17 @@
+#pragma once
+// Replacing a PC file without ever leaving it half written: the bytes go to a temporary file in
+// the target's folder, which is then renamed over the target in one step.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korvel::platform {
+
+// Writes `bytes` to `path` through a temporary sibling file and a rename. An existing target
+// keeps its permission bits; a new one gets 0666 minus the umask. A symbolic link as target is
+// followed, so the file it names is replaced, not the link. On any failure the target is
+// untouched and the temporary file removed. Returns 0, or the I/O error number
+// (common::ioCodeFromErrno) of the failing step.
+int32_t writeFileReplacing(const std::string& path, std::string_view bytes);
+
+}  // namespace korvel::platform
