@@ -30,15 +30,6 @@ bool charsetLengthAccepted(int32_t I_MAX, platform::Dialogs& dialogs, const lang
                            platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
-bool LADEZS(disk::AtariDisk& disk, app::Uebergabe& u, int32_t selectedRow,
-            platform::Dialogs& dialogs, const lang::Sprache& sp) {
-    if (selectedRow < 0 || selectedRow >= disk::ALISTE_ROWS) return false;
-    u.I_AKT = selectedRow;
-    u.SEK_NR = disk.ALISTE[static_cast<std::size_t>(selectedRow)].SECT;
-    u.I_MAX = disk.LESEFILE(u.SEK_NR);
-    return charsetLengthAccepted(u.I_MAX, dialogs, sp);
-}
-
 void ZEIGEMONOZS(std::span<const uint8_t> APUFFER, int32_t I_MAX, Surface& s, const Palette& p) {
     s.fill(p.SW[0]);
     PixelWriters w(s, p);

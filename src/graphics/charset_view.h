@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "app/handover.h"
-#include "disk/atari_disk.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "lang/sprache.h"
@@ -20,12 +18,6 @@ inline constexpr int CHARSET_WIDTH = 128, CHARSET_HEIGHT = 64;
 // True for a file of 1024 or 1025 bytes (I_MAX 1023 or 1024); otherwise asks H_MSG[3]
 // (warning, Yes/No) and returns true only for Yes.
 bool charsetLengthAccepted(int32_t I_MAX, platform::Dialogs& dialogs, const lang::Sprache& sp);
-
-// Reads the file of ALISTE row `selectedRow` into APUFFER (I_AKT, SEK_NR, I_MAX of `u` set as a
-// read does) and checks its length; true when the view is to be opened. A row outside the
-// directory table reads nothing and gives false.
-bool LADEZS(disk::AtariDisk& disk, app::Uebergabe& u, int32_t selectedRow,
-            platform::Dialogs& dialogs, const lang::Sprache& sp);
 
 // Monochrome font: SW[0] background, set bits in SW[1]; bytes 0..min(I_MAX, 1023).
 void ZEIGEMONOZS(std::span<const uint8_t> APUFFER, int32_t I_MAX, Surface& s, const Palette& p);

@@ -17,8 +17,8 @@ ViewSize viewSize(int32_t MODE);
 
 // One paint of the picture window (without its F_ABBR check): MODE 0 draws the monochrome
 // (TYP 0) or multicolour (TYP 1) font and sets the status to B_STA[8] and three "---";
-// otherwise TYP 0-3 runs the Graphics 8 / 15 / GTIA / Koala decoder. Other TYP values paint
-// nothing and leave the status as it is.
+// otherwise TYP 0-3 runs the Graphics 8 / 15 / GTIA / Koala decoder. Any other TYP draws
+// nothing (outside MODE 0 the status stays as it is, too).
 void FORMPAINT(int32_t MODE, int32_t TYP, std::span<const uint8_t> APUFFER, int32_t I_MAX,
                PictureTarget& t);
 
