@@ -1,0 +1,173 @@
+#include "viewers/basic_listing.h"
+
+#include <algorithm>
+
+#include "common/charsets.h"
+#include "viewers/basic_number.h"
+#include "viewers/basic_tokens.h"
+
+namespace korvel::viewers {
+
+namespace {
+constexpr int32_t HEADER_SIZE = 14;
+constexpr int32_t MIN_LINE_LENGTH = 6;  // number, length, statement offset, token, EOL
+}  // namespace
+
+uint16_t BasicDecoder::word(std::size_t index) const {
+    const uint8_t lo = index < data_.size() ? data_[index] : 0;
+    const uint8_t hi = index + 1 < data_.size() ? data_[index + 1] : 0;
+    return static_cast<uint16_t>(lo | hi << 8);
+}
+
+void BasicDecoder::LESEHEADER() {
+    HEADER = {word(0), word(2), word(4), word(6), word(8), word(10), word(12)};
+    const int32_t base = HEADER_SIZE - HEADER.VNT;
+    ST_VARTAB = HEADER_SIZE;
+    EN_VARTAB = HEADER.VNTE + base;
+    NX_LINE = HEADER.STMTAB + base;
+    EN_TOKAREA = HEADER.STMCUR + base;
+}
+
+void BasicDecoder::LESEVARLISTE() {
+    VARTAB.fill({});
+    const int32_t limit = std::min(EN_VARTAB, static_cast<int32_t>(data_.size()));
+    int32_t pos = ST_VARTAB;
+    for (std::size_t n = 0; pos < limit; ++n) {
+        std::string name;
+        while (pos < limit) {
+            const uint8_t b = data_[static_cast<std::size_t>(pos++)];
+            const char c = static_cast<char>(b & 0x7F);
+            // digits, letters and "$" stay; the "(" of an array name does not
+            if ((c > '/' || c == '$') && name.size() < 8) name.push_back(c);
+            if (b & 0x80) break;  // bit 7 marks the last character of a name
+        }
+        if (n < VARTAB.size()) VARTAB[n] = std::move(name);
+    }
+}
+
+void BasicDecoder::unknownToken(std::string& text) {
+    dialogs_.message("Kein ATARI-Basic!\n\rUnbekanntes Statement in Zeile " + lineNumber_,
+                     platform::Icon::Error, platform::Buttons::Ok);
+    text += "???";
+    BRK = true;
+}
+
+// REM and DATA text from p up to the ATASCII end of line, mapped for the first statement of a
+// line and raw after ":" or THEN.
+void BasicDecoder::appendText(std::string& text, int32_t& p, bool mapped) const {
+    for (; p < end_ && DATEN_[p] != ATASCII_EOL; ++p) {
+        if (mapped)
+            text.push_back(static_cast<char>(ATASCII(DATEN_[p])));
+        else
+            text += common::cp437ToUtf8(DATEN_[p]);
+    }
+}
+
+// The statement whose token is at p (after ":" or THEN); false when the line is done.
+bool BasicDecoder::appendStatement(std::string& text, int32_t& p) {
+    if (p >= end_) return false;
+    const uint8_t S = DATEN_[p];
+    if (S > LAST_STATEMENT) {
+        unknownToken(text);
+        return false;
+    }
+    text += TOKENLST[S];
+    ++p;
+    if (S > 1) return true;
+    appendText(text, p, false);  // REM or DATA: the rest of the line is text
+    return false;
+}
+
+// One token of a statement at p; false when the line is done.
+bool BasicDecoder::appendToken(std::string& text, int32_t& p) {
+    const uint8_t T = DATEN_[p];
+    if (T == TOK_NUMBER) {
+        std::array<uint8_t, 6> bcd;
+        for (int32_t i = 0; i < 6; ++i) bcd[static_cast<std::size_t>(i)] = byteAt(p + 1 + i);
+        if (bcd[0] == 0) bcd[0] = 0x40;  // the stored zero
+        text += BCDTOSTRING(bcd);
+        p += 7;
+    } else if (T == TOK_STRING) {
+        const int32_t n = byteAt(p + 1);
+        text += '"';
+        for (int32_t i = p + 2; i < std::min(p + 2 + n, end_); ++i)
+            text.push_back(static_cast<char>(ATASCII(DATEN_[i])));
+        text += '"';
+        p += n + 2;
+    } else if (T >= TOK_FIRST_VARIABLE) {
+        text += VARTAB[T - TOK_FIRST_VARIABLE];
+        ++p;
+    } else if (T == TOK_EOL) {
+        return false;
+    } else if (T == TOK_COLON) {
+        text += ':';
+        p += 2;  // the token and the next statement's offset byte
+        return appendStatement(text, p);
+    } else if (T == TOK_THEN) {
+        text += OPERANDLIST[TOK_THEN];
+        const uint8_t exponent = byteAt(p + 2);
+        // THEN followed by a line number (a constant below 10^6) or by a statement
+        if (byteAt(p + 1) == TOK_NUMBER && exponent >= 0x40 && exponent <= 0x42) {
+            p += 1;
+        } else {
+            p += 2;
+            return appendStatement(text, p);
+        }
+    } else if (T >= TOK_FIRST_OPERATOR && T <= TOK_LAST_OPERATOR) {
+        text += OPERANDLIST[T];
+        ++p;
+    } else {
+        unknownToken(text);
+        return false;
+    }
+    return true;
+}
+
+std::string BasicDecoder::BASICZEILE(int32_t Z_IX) {
+    const auto size = static_cast<int64_t>(data_.size());
+    if (Z_IX < 0 || Z_IX + 4 >= size) return std::string(LIST_END);
+    DATEN_.fill(0);
+    int32_t length = std::max(data_[Z_IX + 2], data_[Z_IX + 3]);  // ZEILEN_LN, TOKEN_LN
+    end_ = static_cast<int32_t>(std::min<int64_t>(std::max(length, 5), size - Z_IX));
+    std::copy_n(data_.begin() + Z_IX, end_, DATEN_.begin());
+    NX_LINE = Z_IX + length;
+    const uint16_t number = static_cast<uint16_t>(DATEN_[0] | DATEN_[1] << 8);
+    const uint8_t TOKEN = DATEN_[4];
+    lineNumber_ = std::to_string(number);
+
+    std::string text = lineNumber_ + " ";
+    if (TOKEN > LAST_STATEMENT) unknownToken(text);
+    if (number == END_LINE_NUMBER) return std::string(LIST_END);
+    if (BRK) return text;
+    if (length < MIN_LINE_LENGTH) {
+        unknownToken(text);
+        return text;
+    }
+    text += TOKENLST[TOKEN];
+    int32_t p = 5;
+    if (TOKEN <= 1) {  // REM or DATA
+        appendText(text, p, true);
+        return text;
+    }
+    while (p < end_ && appendToken(text, p)) {
+    }
+    return text;
+}
+
+void BASICLIST(GenContext& ctx, LineSink& sink) {
+    ctx.ub.I_MAX = ctx.disk.LESEFILE(ctx.ub.SEK_NR);
+    basicListBuffer(ctx, sink);
+}
+
+void basicListBuffer(GenContext& ctx, LineSink& sink) {
+    BasicDecoder decoder(ctx.data(), ctx.dialogs());
+    decoder.LESEHEADER();
+    decoder.LESEVARLISTE();
+    LineWriter out(sink, ctx);
+    while (true) {
+        const std::string text = decoder.BASICZEILE(decoder.NX_LINE);
+        if (text == LIST_END || !out.put(text) || decoder.BRK) return;
+    }
+}
+
+}  // namespace korvel::viewers
