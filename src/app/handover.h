@@ -6,12 +6,12 @@
 namespace korvel::app {
 
 struct Uebergabe {
-    int32_t TYP = 0;     // text window mode 0..5
-    int32_t MODE = 0;    // picture format / sector editor mode
-    int32_t SEK_NR = 0;  // first sector of the selected file
-    int32_t I_AKT = 0;   // selected row of ALISTE
-    int32_t I_MAX = -1;  // last valid index of APUFFER after a read
-    bool F_ABBR = false; // an input or mode dialog was cancelled
+    int32_t TYP = 0;      // text window mode 0..5
+    int32_t MODE = 0;     // picture format / sector editor mode
+    int32_t SEK_NR = 0;   // first sector of the selected file
+    int32_t I_AKT = 0;    // selected row of ALISTE
+    int32_t I_MAX = -1;   // last valid index of APUFFER after a read
+    bool F_ABBR = false;  // an input or mode dialog was cancelled
 };
 
 }  // namespace korvel::app

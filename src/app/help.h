@@ -1,0 +1,12 @@
+#pragma once
+// Help: the PDF document of the current language in the start folder, handed to the desktop's
+// viewer.
+#include "app/program_state.h"
+
+namespace korvel::app {
+
+// Opens STAMMPFAD + H_STA[10]; when that file does not exist shows ERRMSG[3] (error, OK). The
+// other language's document is never used instead.
+void ZEIGEHILFE(Programm& p);
+
+}  // namespace korvel::app

@@ -1,0 +1,30 @@
+#pragma once
+// The texts the main window shows for the open image: Atari list lines, file-type names, the
+// footer path of the selected file and the sector-length field.
+#include <cstdint>
+#include <string>
+
+#include "disk/atari_disk.h"
+
+namespace korvel::app {
+
+inline constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS flag byte of a subdirectory entry
+inline constexpr int32_t FOOTER_PATH_LIMIT = 40;
+
+// One Atari list line: the 12-character NAME, the size in sectors right-aligned in 5 (wider
+// numbers are not cut), "  $" and the start sector as 4 hex digits.
+std::string atariListLine(const disk::AFILES& row);
+
+// File-type name of ALISTE[row] in the current language: its class by extension, or
+// "Verzeichnis" for a subdirectory and "Kommentar" for a 0-sector entry of no known class.
+// A row outside 0..127 gives "".
+std::string fileTypeName(const disk::AtariDisk& disk, int32_t row);
+
+// Path of ALISTE[row] from the root: the level names and the row name without spaces
+// (GAMES>ARCADE>PACMAN.COM), cut to "..." + the last 37 characters when longer than 40.
+std::string footerPath(const disk::AtariDisk& disk, int32_t row);
+
+// Sector length as the header shows it: decimal, right-aligned in 3 characters.
+std::string sectorLengthText(int32_t SEK_LN);
+
+}  // namespace korvel::app

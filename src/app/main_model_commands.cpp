@@ -1,0 +1,132 @@
+// The commands of the main window: the views, the sector editor, copying a file to the PC, the
+// EOL-code field and the dialogs.
+#include "app/eol_code.h"
+#include "app/help.h"
+#include "app/main_model.h"
+#include "common/io_error.h"
+#include "common/strings.h"
+#include "graphics/charset_view.h"
+#include "graphics/picture_decoders.h"
+#include "platform/safe_file.h"
+
+namespace korvel::app {
+
+namespace {
+void call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+}  // namespace
+
+bool MainModel::readSelectedFile() {
+    if (!hasAtariSelection()) return false;
+    Uebergabe& u = p.uebergabe;
+    u.I_AKT = p.atariSelection;
+    u.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(u.I_AKT)].SECT;
+    u.I_MAX = p.disk.LESEFILE(u.SEK_NR);
+    return true;
+}
+
+void MainModel::showTextView(int32_t TYP) {
+    // Every view but the directory report works on the selected file.
+    if (TYP != 5 && !hasAtariSelection()) return;
+    p.uebergabe.TYP = TYP;
+    call(hooks.textWindow);
+}
+
+void MainModel::showCharacterSet(int32_t TYP) {
+    p.uebergabe.MODE = 0;
+    p.uebergabe.TYP = TYP;
+    if (!readSelectedFile()) return;
+    if (graphics::charsetLengthAccepted(p.uebergabe.I_MAX, p.dialogs, p.sprache))
+        call(hooks.pictureWindow);
+}
+
+void MainModel::MenuItemZeichensatzClick() {
+    showCharacterSet(0);
+}
+
+void MainModel::MenuItemZeichensatzColorClick() {
+    showCharacterSet(1);
+}
+
+void MainModel::MenuItemBildClick() {
+    if (!hasAtariSelection()) return;
+    Uebergabe& u = p.uebergabe;
+    u.MODE = 1;
+    readSelectedFile();
+    u.TYP = graphics::guessPictureType(p.disk.APUFFER, u.I_MAX);
+    u.F_ABBR = false;
+    call(hooks.modeDialog);
+    if (!u.F_ABBR) call(hooks.pictureWindow);
+}
+
+void MainModel::MenuItemDiskEditClick() {
+    Uebergabe& u = p.uebergabe;
+    if (view.focus == Control::AtariList) {
+        if (!hasAtariSelection()) return;
+        u.I_AKT = p.atariSelection;
+        u.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(u.I_AKT)].SECT;
+        u.MODE = 1;
+        call(hooks.sectorEditor);
+        return;
+    }
+    if (view.focus != Control::PcList) return;
+    const int32_t R = view.pcRow;
+    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
+    const std::string name = p.pc.PLISTE[static_cast<std::size_t>(R)].NAME;
+    if (p.pc.PLISTE[static_cast<std::size_t>(R)].SIZE == 0 || !p.disk.SEKFORMAT(name)) return;
+    p.disk.LESEPCFILE(name);
+    if (p.disk.IOSTA > 0) return;
+    u.SEK_NR = 1;
+    u.MODE = 0;
+    call(hooks.sectorEditor);
+}
+
+void MainModel::MenuItemFileCopyClick() {
+    if (!readSelectedFile()) return;
+    const int32_t I_MAX = p.uebergabe.I_MAX;
+    if (I_MAX == disk::PUFF_MAX - 1) {
+        p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 6), platform::Icon::Error,
+                          platform::Buttons::Ok);
+        return;
+    }
+    const std::string N = p.disk.ALISTE[static_cast<std::size_t>(p.uebergabe.I_AKT)].NAME;
+    const auto path = p.desktop.saveFileName(p.disk.STAMMPFAD, common::ENTFLEER(N));
+    if (!path || path->empty()) return;
+    // The file's bytes unchanged (no ATASCII conversion); I_MAX -1 gives an empty file.
+    const auto* data = reinterpret_cast<const char*>(p.disk.APUFFER.data());
+    const std::size_t count = I_MAX < 0 ? 0 : static_cast<std::size_t>(I_MAX) + 1;
+    if (const int32_t err = platform::writeFileReplacing(*path, std::string_view(data, count));
+        err != 0)
+        common::IO_FEHLER(p.dialogs, err);
+}
+
+void MainModel::Edit1Exit(const std::string& text) {
+    if (const auto code = parseEolCode(text)) {
+        p.disk.EOLC = *code;
+        view.eolText = text;
+        return;
+    }
+    p.disk.EOLC = EOL_DEFAULT;
+    view.eolText = std::to_string(EOL_DEFAULT);
+}
+
+void MainModel::MenuItemPaletteClick() {
+    call(hooks.palette);
+}
+
+void MainModel::MenuItemVoreinstellungClick() {
+    call(hooks.settings);
+    p.sprache.SPRACHEWAEHLEN();
+    SPRACHEEINSTELLEN();
+}
+
+void MainModel::MenuItemHelpClick() {
+    ZEIGEHILFE(p);
+}
+
+void MainModel::MenuItemInfoClick() {
+    call(hooks.about);
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,165 @@
+// The PC folder list: selecting and opening folders and images, choosing a folder.
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "app/folder_paths.h"
+#include "app/list_texts.h"
+#include "app/main_model.h"
+#include "common/io_error.h"
+#include "common/strings.h"
+
+namespace korvel::app {
+
+namespace {
+constexpr char KEY_ENTER = 13;
+}
+
+void MainModel::setWorkDir(const std::string& dir) {
+    p.WORK_DIR = dir;
+    p.LabelPcDirectory = folderLabel(dir);
+    p.disk.PCPFAD = p.LabelPcDirectory;  // images are opened from the folder the label shows
+}
+
+void MainModel::clearLabels() {
+    p.LabelPcFile.clear();
+    view.LabelSekLn.clear();
+    view.LabelAtariFile.clear();
+    view.LabelFileTyp.clear();
+}
+
+void MainModel::clearAtariList() {
+    view.atariLines.clear();
+    ++view.atariRevision;
+    p.atariSelection = -1;
+}
+
+void MainModel::fillPcList(int32_t n) {
+    view.pcLines = p.pc.ZEIGEPCFILES(n);
+    ++view.pcRevision;
+    view.pcRow = view.pcLines.empty() ? -1 : 0;
+    view.focusRequest = Control::PcList;
+}
+
+void MainModel::PcListClick() {
+    p.commands.DIRBUTTONSINAKTIV();
+    const int32_t R = view.pcRow;
+    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
+    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
+    if (entry.SIZE == 0) {
+        p.disk.APUFFERCLEAR();
+        clearAtariList();
+        clearLabels();
+        p.commands.IMAGEBEARBINAKTIV();
+        return;
+    }
+    const std::string name = entry.NAME;  // a message box may refresh PLISTE meanwhile
+    const bool usable = p.disk.SEKFORMAT(name);
+    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    if (usable) {
+        p.commands.IMAGEBEARBAKTIV();
+        LADEIMAGE();
+        view.focusRequest = Control::PcList;
+        return;
+    }
+    p.LabelPcFile = name;
+    clearAtariList();
+    p.commands.IMAGEBEARBINAKTIV();
+    p.commands.FILEBEARBINAKTIV();
+}
+
+void MainModel::PcListKeyPress(char key) {
+    p.commands.DIRBUTTONSINAKTIV();
+    if (key == KEY_ENTER) PcListDblClick();
+}
+
+bool MainModel::changeToWorkDir() {
+    if (::chdir(p.WORK_DIR.c_str()) == 0) return true;
+    common::IO_FEHLER(p.dialogs, common::ioCodeFromErrno(errno));
+    return false;
+}
+
+void MainModel::PcListDblClick() {
+    p.commands.DIRBUTTONSINAKTIV();
+    const int32_t R = view.pcRow;
+    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
+    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
+    if (entry.SIZE != 0) {
+        LADEIMAGE();
+        return;
+    }
+    p.WORK_DIR =
+        entry.NAME == "[..]" ? parentFolder(p.WORK_DIR) : childFolder(p.WORK_DIR, entry.NAME);
+    if (!changeToWorkDir()) return;
+    setWorkDir(p.WORK_DIR);
+    p.pc.PPUFFERCLEAR();
+    fillPcList(p.pc.PCLISTE(p.WORK_DIR));
+}
+
+void MainModel::CHOSEDIR() {
+    const std::string start = p.WORK_DIR.empty() ? p.disk.STAMMPFAD : folderLabel(p.WORK_DIR);
+    std::string D;
+    if (const auto chosen = p.desktop.chooseFolder(start)) D = chosenWorkDir(*chosen);
+    const bool cancelled = D.empty();
+    if (cancelled) D = chosenWorkDir(p.LabelPcDirectory.empty() ? "/" : p.LabelPcDirectory);
+    setWorkDir(D);
+    p.pc.PPUFFERCLEAR();
+    const int32_t n = p.pc.PCLISTE(p.WORK_DIR);
+    if (cancelled) return;
+    clearAtariList();
+    clearLabels();
+    fillPcList(n);
+}
+
+void MainModel::MenuItemOpenClick() {
+    CHOSEDIR();
+    p.commands.FILEBEARBINAKTIV();
+    p.commands.DIRBUTTONSINAKTIV();
+    p.commands.IMAGEBEARBAKTIV();
+    if (view.pcRow < 0) {
+        p.commands.IMAGEBEARBINAKTIV();
+        p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 7), platform::Icon::Error,
+                          platform::Buttons::Ok);
+    } else {
+        LADEIMAGE();
+    }
+    view.focusRequest = Control::PcList;
+}
+
+void MainModel::LADEIMAGE() {
+    p.disk.APUFFERCLEAR();
+    clearAtariList();
+    const int32_t R = view.pcRow;
+    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
+    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
+    const std::string N = entry.NAME;
+    p.LabelPcFile = N;
+    // A folder row is no image: the format check could only fail on it.
+    if (entry.SIZE == 0 || !p.disk.SEKFORMAT(N)) {
+        view.focusRequest = Control::PcList;
+        return;
+    }
+    p.disk.LESEPCFILE(N);
+    if (p.disk.IOSTA > 0) return;
+    if (p.disk.SPARTA) {
+        p.commands.FILEBEARBINAKTIV();
+        p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning,
+                          platform::Buttons::Ok);
+        view.focusRequest = Control::PcList;
+        return;
+    }
+    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    p.disk.rootLevel();
+    p.SRT_MAX = p.disk.ATLISTE();
+    if (p.SRT_MAX == -1) {
+        p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
+                          platform::Buttons::Ok);
+        view.focusRequest = Control::PcList;
+        return;
+    }
+    ATARILISTNEU();
+    describeRow(0, common::ENTFLEER(p.disk.ALISTE[0].NAME));
+    view.focusRequest = Control::AtariList;
+}
+
+}  // namespace korvel::app
