@@ -11,6 +11,7 @@
 // seen by every later read and the file on disk always matches.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,11 @@ inline constexpr int32_t VTOC_SECTOR = 360;
 
 // One listed directory entry.
 struct AFILES {
-    uint8_t NR = 0;      // position in directory order among the listed entries
-    uint16_t SIZE = 0;   // sectors
-    uint16_t SECT = 0;   // first sector
-    uint8_t ATTR = 0;    // flag byte
-    std::string NAME;    // 12 characters: name 1-8, separator 9, extension 10-12
+    uint8_t NR = 0;     // position in directory order among the listed entries
+    uint16_t SIZE = 0;  // sectors
+    uint16_t SECT = 0;  // first sector
+    uint8_t ATTR = 0;   // flag byte
+    std::string NAME;   // 12 characters: name 1-8, separator 9, extension 10-12
     std::string NAM() const { return NAME.substr(0, 8); }
     std::string EXT() const { return NAME.size() > 9 ? NAME.substr(9, 3) : std::string(); }
 };
@@ -68,7 +69,7 @@ struct ExtensionLists {
 
 // How the sectors of the image file were laid out, so a saved image can use the same layout.
 enum class ImageLayout {
-    Plain,          // every sector SEK_LN bytes
+    Plain,            // every sector SEK_LN bytes
     ShortBootSectors  // double density, sectors 1-3 stored with 128 bytes each
 };
 
@@ -131,6 +132,12 @@ struct AtariDisk {
     std::string workingCopyPath() const;
     // The working copy's bytes (sector N at (N-1)*SEK_LN).
     const std::vector<uint8_t>& workingCopy() const { return working; }
+    // Bytes of one sector record (recordLength() long) of the working copy, read in place;
+    // empty for a sector outside 1..SEK_MAX or past the end of the copy.
+    std::span<const uint8_t> sector(int32_t S_NR) const;
+    // Size of a sector record in the working copy: 256 when DD, otherwise 128 (also for the
+    // odd sector sizes an ATR header may claim).
+    int32_t recordLength() const { return DD ? 256 : 128; }
 
     // --- directory ---
     // Empties ALISTE (NR := 0, NAME := "" in every row).
@@ -144,6 +151,13 @@ struct AtariDisk {
     int32_t ATFREI();
     // Sets STX := 0 and level 0 to the root directory (sector 361, 8 sectors).
     void rootLevel();
+    // Pushes the subdirectory `entry` (ATTR 0x10) as level STX + 1 (NAME, SIZE, SECT; J and
+    // J_AKT 0); false, with nothing changed, for another entry or when level 15 is reached.
+    bool enterSubdirectory(const AFILES& entry);
+    // STX := STX - 1, never below 0.
+    void leaveSubdirectory();
+    // True when the last ATLISTE met more entries than ALISTE's 128 rows (the rest unlisted).
+    bool listTruncated = false;
 
     // --- file reading ---
     // Reads the chain from S_NR into APUFFER; last index stored (-1 when nothing could be read).
@@ -159,10 +173,18 @@ struct AtariDisk {
     // Every data byte of the chain from S_NR, without the 32 KiB limit; the walk stops after
     // SEK_MAX sectors. `complete` is false when the chain broke off or looped.
     std::vector<uint8_t> readWholeFile(int32_t S_NR, bool* complete = nullptr) const;
+    // Mask for the first link byte of the file starting at S_NR: 255 when MSK is 255 or when
+    // the listed directory holds it as a MyDOS file (flag bit 0x04: plain sector numbers in
+    // the links), otherwise MSK.
+    uint8_t linkMask(int32_t S_NR) const;
 
 private:
     std::vector<uint8_t> working;  // the working copy's bytes
+    int32_t listedMax_ = -1;       // last valid ALISTE row of the last listing
     bool writeWorkingCopyFile();
+    bool atrGeometry(const uint8_t* header, int64_t fileSize);
+    bool xfdGeometry(int64_t fileSize);
+    void formatError(int row);
 };
 
 }  // namespace korvel::disk
