@@ -1,0 +1,161 @@
+#include "sector_editor/byte_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "sector_editor/grid_layout.h"
+
+namespace korvel::sector_editor {
+
+namespace {
+
+constexpr int ROW_HEIGHT = 20;
+constexpr int HEX_COLUMN_WIDTH = 24;
+const QColor SILVER(0xC0, 0xC0, 0xC0);
+
+QString fromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// The window's Ctrl shortcuts (Ctrl+Z restore, Ctrl+V previous sector, ...) must reach the
+// window even while a cell editor has the focus, so the editor does not claim them.
+class CellEditor : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride &&
+            (static_cast<QKeyEvent*>(e)->modifiers() & Qt::ControlModifier)) {
+            e->ignore();
+            return true;
+        }
+        return QLineEdit::event(e);
+    }
+};
+
+}  // namespace
+
+QWidget* ByteCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const {
+    auto* editor = new CellEditor(parent);
+    editor->setFrame(false);
+    const int column = index.column();
+    const int row = index.row();
+    if (cellKind(column) == CellKind::Hex) editor->setMaxLength(2);
+    if (cellKind(column) == CellKind::Char) editor->setReadOnly(!charInput);
+    // createEditor is const by Qt's design; reporting an edit does not change the delegate.
+    auto* self = const_cast<ByteCellDelegate*>(this);
+    connect(editor, &QLineEdit::textEdited, self,
+            [self, column, row](const QString& text) { emit self->textEdited(column, row, text); });
+    active = editor;
+    return editor;
+}
+
+void ByteCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* line = static_cast<QLineEdit*>(editor);
+    line->setText(index.data(Qt::DisplayRole).toString());
+    line->selectAll();
+}
+
+ByteGrid::ByteGrid(QWidget* parent) : QTableWidget(GRID_ROWS, GRID_COLUMNS, parent) {
+    delegate = new ByteCellDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &ByteCellDelegate::textEdited, this, &ByteGrid::cellTextEdited);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
+    for (int r = 0; r < GRID_ROWS; ++r) setRowHeight(r, ROW_HEIGHT);
+    for (int c = 0; c < SEPARATOR_COLUMN; ++c) setColumnWidth(c, HEX_COLUMN_WIDTH);
+    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(true);
+    QFont font("Courier New");
+    font.setPixelSize(15);
+    font.setBold(true);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    setPalette(pal);
+    clearCells();
+}
+
+void ByteGrid::setCell(int row, int column, const QString& text, bool editable) {
+    QTableWidgetItem* it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        setItem(row, column, it);
+    }
+    it->setText(text);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (column == SEPARATOR_COLUMN) {
+        it->setBackground(SILVER);
+    } else {
+        flags |= Qt::ItemIsSelectable;
+        if (editable) flags |= Qt::ItemIsEditable;
+    }
+    it->setFlags(flags);
+}
+
+void ByteGrid::showBytes(std::span<const uint8_t> bytes) {
+    filled = filledRows(static_cast<int>(bytes.size()));
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        for (int c = 0; c < GRID_COLUMNS; ++c) {
+            auto index = byteIndex(r, c);
+            bool inSector = index && *index < static_cast<int>(bytes.size());
+            QString text;
+            if (inSector) {
+                uint8_t b = bytes[static_cast<std::size_t>(*index)];
+                text = fromUtf8(cellKind(c) == CellKind::Hex ? hexCellText(b) : charCellText(b));
+            }
+            setCell(r, c, text, inSector);
+        }
+    }
+    syncEditor();
+}
+
+void ByteGrid::showByte(int index, uint8_t value) {
+    const int row = rowOf(index);
+    if (row < 0 || row >= filled) return;
+    item(row, hexColumnOf(index))->setText(fromUtf8(hexCellText(value)));
+    item(row, charColumnOf(index))->setText(fromUtf8(charCellText(value)));
+    syncEditor();
+}
+
+void ByteGrid::clearCells() {
+    filled = 0;
+    for (int r = 0; r < GRID_ROWS; ++r)
+        for (int c = 0; c < GRID_COLUMNS; ++c) setCell(r, c, QString(), false);
+    syncEditor();
+}
+
+void ByteGrid::setCharColumnWidths(int width) {
+    for (int c = SEPARATOR_COLUMN; c < GRID_COLUMNS; ++c) setColumnWidth(c, width);
+}
+
+void ByteGrid::setCharInput(bool allowed) {
+    delegate->setCharInput(allowed);
+    if (QLineEdit* editor = delegate->activeEditor();
+        editor && cellKind(currentColumn()) == CellKind::Char)
+        editor->setReadOnly(!allowed);
+}
+
+void ByteGrid::openCurrentEditor() {
+    if (!currentIndex().isValid()) setCurrentCell(0, 0);
+    if (state() != QAbstractItemView::EditingState) edit(currentIndex());
+}
+
+// An open editor shows the cell's text as the grid now holds it.
+void ByteGrid::syncEditor() {
+    QLineEdit* editor = delegate->activeEditor();
+    if (!editor || !currentIndex().isValid()) return;
+    QString text = currentIndex().data(Qt::DisplayRole).toString();
+    if (editor->text() != text) {
+        editor->setText(text);
+        editor->selectAll();
+    }
+}
+
+}  // namespace korvel::sector_editor

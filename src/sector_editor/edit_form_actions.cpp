@@ -1,0 +1,180 @@
+// The commands of the sector editor window: one table gives each command its menu caption,
+// toolbar hint, shortcut, icon and handler; menus and toolbar are built from it.
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <string_view>
+
+#include "sector_editor/edit_form.h"
+#include "sector_editor/status_panel.h"
+
+namespace korvel::sector_editor {
+
+namespace {
+
+struct ActionSpec {
+    EditAction id;
+    const char* name;    // object name of the menu item
+    int menuRow;         // E_MENU row of the caption
+    int hintRow;         // E_HINT row of the toolbar hint; 0 = no toolbar button
+    const char* button;  // object name of the toolbar button
+    const char* icon;    // file in :/sector_editor/icons
+    const char* key;
+    bool checkable;
+};
+
+constexpr std::array<ActionSpec, EDIT_ACTION_COUNT> ACTION_SPECS = {{
+    {EditAction::Schliessen, "Schliessen", 2, 1, "ExitButton", "exit", "Ctrl+Q", false},
+    {EditAction::Symbolleiste, "Symbolleiste", 4, 0, nullptr, nullptr, "", true},
+    {EditAction::Sektorneulesen, "Sektorneulesen", 6, 2, "ReadButton", "read", "Ctrl+R", false},
+    {EditAction::Sektorschreiben, "Sektorschreiben", 7, 3, "WriteButton", "write", "Ctrl+W", false},
+    {EditAction::Wiederherstellen, "Wiederherstellen", 8, 4, "UndoButton", "undo", "Ctrl+Z", false},
+    {EditAction::InkrementSektor, "InkrementSektor", 9, 7, "IncButton", "inc", "Ctrl+I", false},
+    {EditAction::DekrementSektor, "DekrementSektor", 10, 5, "DecButton", "dec", "Ctrl+D", false},
+    {EditAction::GotoSektor, "GotoSektor", 11, 6, "GotoButton", "goto", "Ctrl+G", false},
+    {EditAction::naechsterSektor, "naechsterSektor", 12, 9, "VorwaertsButton", "forward", "Ctrl+N",
+     false},
+    {EditAction::vorherigerSektor, "vorherigerSektor", 13, 8, "ZurueckButton", "back", "Ctrl+V",
+     false},
+    {EditAction::Rueckfrage, "Rueckfrage", 15, 0, nullptr, nullptr, "", true},
+    {EditAction::LinkBytesRO, "LinkBytesRO", 16, 0, nullptr, nullptr, "", true},
+    {EditAction::ASCIIEdit, "ASCIIEdit", 17, 0, nullptr, nullptr, "", true},
+    {EditAction::Inhalt, "Inhalt", 19, 0, nullptr, nullptr, "F1", false},
+}};
+
+constexpr bool specsInEnumOrder() {
+    for (std::size_t i = 0; i < ACTION_SPECS.size(); ++i)
+        if (static_cast<std::size_t>(ACTION_SPECS[i].id) != i) return false;
+    return true;
+}
+static_assert(specsInEnumOrder(), "ACTION_SPECS is indexed by EditAction");
+
+// Menus with their E_MENU caption rows and items; nullopt entries are separators.
+struct MenuSpec {
+    const char* name;
+    int row;
+    std::initializer_list<std::optional<EditAction>> items;
+};
+
+const std::array<MenuSpec, 5>& menuSpecs() {
+    using A = EditAction;
+    static const std::array<MenuSpec, 5> specs = {{
+        {"Datei", 1, {A::Schliessen}},
+        {"Ansicht", 3, {A::Symbolleiste}},
+        {"Bearbeiten",
+         5,
+         {A::Sektorneulesen, A::Sektorschreiben, A::Wiederherstellen, std::nullopt,
+          A::InkrementSektor, A::DekrementSektor, A::GotoSektor, std::nullopt, A::naechsterSektor,
+          A::vorherigerSektor}},
+        {"Optionen", 14, {A::Rueckfrage, A::LinkBytesRO, A::ASCIIEdit}},
+        {"Hilfe", 18, {A::Inhalt}},
+    }};
+    return specs;
+}
+
+// Toolbar buttons left to right; nullopt leaves a gap between groups.
+constexpr std::array<std::optional<EditAction>, 11> TOOLBAR = {EditAction::Schliessen,
+                                                               EditAction::Sektorneulesen,
+                                                               EditAction::Sektorschreiben,
+                                                               EditAction::Wiederherstellen,
+                                                               std::nullopt,
+                                                               EditAction::DekrementSektor,
+                                                               EditAction::GotoSektor,
+                                                               EditAction::InkrementSektor,
+                                                               std::nullopt,
+                                                               EditAction::vorherigerSektor,
+                                                               EditAction::naechsterSektor};
+
+constexpr std::array<std::pair<EditAction, Command>, 5> NAVIGATION = {{
+    {EditAction::InkrementSektor, Command::InkrementSektor},
+    {EditAction::DekrementSektor, Command::DekrementSektor},
+    {EditAction::GotoSektor, Command::GotoSektor},
+    {EditAction::naechsterSektor, Command::naechsterSektor},
+    {EditAction::vorherigerSektor, Command::vorherigerSektor},
+}};
+
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+}  // namespace
+
+void TEditForm::createActions() {
+    for (const ActionSpec& spec : ACTION_SPECS) {
+        auto* a = new QAction(this);
+        a->setObjectName(spec.name);
+        a->setShortcut(QKeySequence(spec.key));
+        a->setCheckable(spec.checkable);
+        if (spec.icon) a->setIcon(QIcon(QString(":/sector_editor/icons/%1.svg").arg(spec.icon)));
+        actions[static_cast<std::size_t>(spec.id)] = a;
+    }
+    using A = EditAction;
+    auto on = [this](A id, auto slot) { connect(action(id), &QAction::triggered, this, slot); };
+    on(A::Schliessen, [this] { reject(); });
+    on(A::Symbolleiste, [this] { SymbolleisteClick(); });
+    on(A::Sektorneulesen, [this] { run(&SectorEditor::SektorneulesenClick); });
+    on(A::Sektorschreiben, [this] { SektorschreibenClick(); });
+    on(A::Wiederherstellen, [this] { run(&SectorEditor::WiederherstellenClick); });
+    on(A::InkrementSektor, [this] { run(&SectorEditor::InkrementSektor); });
+    on(A::DekrementSektor, [this] { run(&SectorEditor::DekrementSektor); });
+    on(A::GotoSektor, [this] { run(&SectorEditor::GotoSektor); });
+    on(A::naechsterSektor, [this] { run(&SectorEditor::naechsterSektor); });
+    on(A::vorherigerSektor, [this] { run(&SectorEditor::vorherigerSektor); });
+    for (A id : {A::Rueckfrage, A::LinkBytesRO, A::ASCIIEdit}) on(id, [this] { optionToggled(); });
+    on(A::Inhalt, [this] {
+        if (help) help();
+    });
+    action(A::Rueckfrage)->setChecked(editor.options.Rueckfrage);
+    action(A::LinkBytesRO)->setChecked(editor.options.LinkBytesRO);
+    action(A::ASCIIEdit)->setChecked(editor.options.ASCIIEdit);
+    action(A::Symbolleiste)->setChecked(true);
+}
+
+void TEditForm::createMenus() {
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        const MenuSpec& spec = menuSpecs()[m];
+        menus[m] = new QMenu(this);
+        menus[m]->setObjectName(spec.name);
+        for (const auto& item : spec.items) {
+            if (item)
+                menus[m]->addAction(action(*item));
+            else
+                menus[m]->addSeparator();
+        }
+    }
+}
+
+void TEditForm::createToolbar() {
+    Iconleiste = new QToolBar(this);
+    Iconleiste->setObjectName("Iconleiste");
+    Iconleiste->setMovable(false);
+    Iconleiste->setIconSize(QSize(24, 24));
+    for (const auto& item : TOOLBAR) {
+        if (!item) {
+            Iconleiste->addSeparator();
+            continue;
+        }
+        Iconleiste->addAction(action(*item));
+        const ActionSpec& spec = ACTION_SPECS[static_cast<std::size_t>(*item)];
+        Iconleiste->widgetForAction(action(*item))->setObjectName(spec.button);
+    }
+}
+
+void TEditForm::SpracheEinstellen() {
+    for (std::size_t m = 0; m < menus.size(); ++m)
+        menus[m]->setTitle(fromUtf8(sprache.tx(lang::E_MENU_ROWS, menuSpecs()[m].row)));
+    for (const ActionSpec& spec : ACTION_SPECS) {
+        QAction* a = action(spec.id);
+        a->setText(fromUtf8(sprache.tx(lang::E_MENU_ROWS, spec.menuRow)));
+        if (spec.hintRow) a->setToolTip(fromUtf8(sprache.tx(lang::E_HINT_ROWS, spec.hintRow)));
+    }
+    Statuspanel->setCaptions(sprache);
+}
+
+// The one place where the navigation commands are enabled and disabled.
+void TEditForm::updateCommands() {
+    for (const auto& [id, command] : NAVIGATION) action(id)->setEnabled(editor.available(command));
+}
+
+}  // namespace korvel::sector_editor
