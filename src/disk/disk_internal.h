@@ -37,8 +37,9 @@ public:
     uint8_t next();
     // The raw bytes of the sector being read (empty once the walk ended).
     std::span<const uint8_t> current() const { return sector_; }
-    // Continues inside the current sector at `position` (used to skip a signature).
-    void seek(int32_t position) { j_ = position; }
+    // Continues inside the current sector at `position` (used to skip a signature); at or
+    // past the sector's byte count the walk goes on with the next sector.
+    void seek(int32_t position);
     End end() const { return end_; }
 
 private:
@@ -52,6 +53,7 @@ private:
     End end_ = End::Running;
 
     void enter(int32_t sectorNumber, End endIfInvalid);
+    void advance();
 };
 
 }  // namespace korvel::disk

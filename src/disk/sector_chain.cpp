@@ -34,17 +34,25 @@ void ChainWalk::enter(int32_t s, End endIfInvalid) {
 uint8_t ChainWalk::next() {
     uint8_t b = sector_[static_cast<std::size_t>(j_)];
     ++j_;
-    if (j_ >= count_) {
-        auto len = sector_.size();
-        int32_t s = (sector_[len - 3] & mask_) * 256 + sector_[len - 2];
-        if (s == 0) {
-            sector_ = {};
-            end_ = End::Normal;
-        } else {
-            enter(s, End::Broken);
-        }
-    }
+    if (j_ >= count_) advance();
     return b;
+}
+
+void ChainWalk::seek(int32_t position) {
+    if (!ok()) return;
+    j_ = position;
+    if (j_ >= count_) advance();
+}
+
+void ChainWalk::advance() {
+    auto len = sector_.size();
+    int32_t s = (sector_[len - 3] & mask_) * 256 + sector_[len - 2];
+    if (s == 0) {
+        sector_ = {};
+        end_ = End::Normal;
+    } else {
+        enter(s, End::Broken);
+    }
 }
 
 int32_t AtariDisk::LESEFILE(int32_t S_NR) {

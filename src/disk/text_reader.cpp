@@ -63,18 +63,20 @@ int32_t AtariDisk::LESETEXT(int32_t S_NR) {
     auto first = walk.current();
     bool packed = walk.ok() && std::equal(KENNUNG.begin(), KENNUNG.end(), first.begin());
     if (packed) walk.seek(static_cast<int32_t>(KENNUNG.size()));
-    // Without a loop a chain never gives more bytes than the disk holds; the budget ends a
+    // Without a loop a chain never gives more bytes than the disk holds; the limit ends a
     // looping chain whose packed codes add no text.
-    int64_t budget = (int64_t{SEK_MAX} + 1) * recordLength();
+    const int64_t limit = (int64_t{SEK_MAX} + 1) * recordLength();
+    int64_t consumed = 0;
     auto nextByte = [&](uint8_t& b) {
-        if (!walk.ok() || budget-- <= 0) return false;
+        if (!walk.ok()) return false;
         b = walk.next();
+        ++consumed;
         return true;
     };
     int32_t index = 0;
     auto store = [&](uint8_t b) { APUFFER[static_cast<std::size_t>(index++)] = b; };
     uint8_t a = 0, x = 0, y = 0;
-    while (index < PUFF_MAX && nextByte(a)) {
+    while (index < PUFF_MAX && consumed < limit && nextByte(a)) {
         if (!packed || a != BACK_REFERENCE) {
             store(a);
         } else if (!nextByte(x) || x == 0) {
