@@ -27,6 +27,7 @@ struct WindowHooks {
     std::function<void()> palette;        // colour dialog
     std::function<void()> settings;       // settings dialog
     std::function<void()> about;          // about box
+    std::function<void()> closed;         // runs after any of the windows above has closed
 };
 
 // What the main window shows besides the shared state.
@@ -118,6 +119,7 @@ private:
     bool changeToWorkDir();
     bool readSelectedFile();
     void showCharacterSet(int32_t TYP);
+    void call(const std::function<void()>& hook);
 };
 
 }  // namespace korvel::app

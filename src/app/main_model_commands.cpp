@@ -11,11 +11,11 @@
 
 namespace korvel::app {
 
-namespace {
-void call(const std::function<void()>& hook) {
-    if (hook) hook();
+void MainModel::call(const std::function<void()>& hook) {
+    if (!hook) return;
+    hook();
+    if (hooks.closed) hooks.closed();
 }
-}  // namespace
 
 bool MainModel::readSelectedFile() {
     if (!hasAtariSelection()) return false;

@@ -1,0 +1,21 @@
+// korvel: the desktop program. Optional argument: a folder to list in place of the stored one.
+#include <QApplication>
+#include <QIcon>
+
+#include "app/main_window.h"
+#include "app/window_registry.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KORVEL"));
+    QApplication::setApplicationVersion(QStringLiteral("4.2.4"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/korvel.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("korvel"));
+
+    korvel::app::THauptForm window;
+    korvel::app::attachStandardWindows(window);
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) window.model().useFolderArgument(korvel::platform::fromQt(args.at(1)));
+    window.show();
+    return QApplication::exec();
+}

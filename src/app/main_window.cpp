@@ -1,0 +1,187 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/list_box.h"
+#include "app/resources.h"
+
+namespace korvel::app {
+
+namespace {
+constexpr char KEY_ENTER = 13;
+}
+
+THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
+    setObjectName(QStringLiteral("HauptForm"));
+    registerResources();
+    if (dialogs == nullptr) {
+        qtDialogs_ = std::make_unique<platform::QtDialogs>(this);
+        dialogs = qtDialogs_.get();
+    }
+    if (desktop == nullptr) {
+        qtDesktop_ = std::make_unique<platform::QtDesktop>(this);
+        desktop = qtDesktop_.get();
+    }
+    dialogs_ = std::make_unique<NotifyingDialogs>(*dialogs, [this] { afterModal(); });
+    desktop_ = std::make_unique<NotifyingDesktop>(*desktop, [this] { afterModal(); });
+    programm_ = std::make_unique<Programm>(*dialogs_, *desktop_);
+    model_ = std::make_unique<MainModel>(*programm_, WindowHooks{});
+    model_->hooks.closed = [this] { afterModal(); };
+
+    buildWidgets();
+    buildActions();
+    buildMenus();
+    buildToolbar();
+    connectControls();
+    setWindowTitle(QStringLiteral("KORVEL 4.2.4"));
+    resize(640, 480);
+    move(20, 20);
+    run([this] { model_->FormCreate(); });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive && isActiveWindow()) afterModal();
+            });
+}
+
+THauptForm::~THauptForm() = default;
+
+void THauptForm::run(const std::function<void()>& operation) {
+    if (inOperation_) {
+        operation();
+        return;
+    }
+    inOperation_ = true;
+    takeFromWidgets();
+    operation();
+    inOperation_ = false;
+    showModel();
+}
+
+void THauptForm::FormActivate() {
+    run([this] { model_->FormActivate(); });
+}
+
+void THauptForm::afterModal() {
+    // Only when the main window itself is active again: a box over another window of the
+    // program (text window, sector editor) returns to that window.
+    if (!shownOnce_ || closing_ || !isVisible() || QApplication::activeModalWidget() != nullptr)
+        return;
+    FormActivate();
+}
+
+void THauptForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void THauptForm::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        model_->FormClose();
+    }
+    event->accept();
+}
+
+void THauptForm::MenuItemBeendenClick() {
+    bool close = false;
+    run([this, &close] { close = model_->MenuItemBeendenClick(); });
+    if (close) this->close();
+}
+
+void THauptForm::MenuItemSymbolleisteClick() {
+    const bool show = !IconLeiste->isVisible();
+    action(Act::Toolbar)->setChecked(show);
+    IconLeiste->setVisible(show);
+    resize(width(), height() + (show ? TOOLBAR_HEIGHT : -TOOLBAR_HEIGHT));
+}
+
+void THauptForm::takeFromWidgets() {
+    model_->view.pcRow = PcList->currentRow();
+    programm_->atariSelection = AtariList->currentRow();
+    model_->view.atariTop = AtariList->topRow();
+}
+
+bool THauptForm::PcListKeyPress(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty()) return false;
+    const char key = static_cast<char>(text.at(0).unicode() < 128 ? text.at(0).unicode() : 0);
+    run([this, key] { model_->PcListKeyPress(key); });
+    return key == KEY_ENTER;
+}
+
+bool THauptForm::AtariListKeyPress(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const char key = static_cast<char>(text.at(0).unicode() < 128 ? text.at(0).unicode() : 0);
+    bool used = false;
+    run([this, key, &used] { used = model_->AtariListKeyPress(key); });
+    return used;
+}
+
+void THauptForm::connectControls() {
+    connect(PcList, &ListBox::rowClicked, this, [this] { run([this] { model_->PcListClick(); }); });
+    connect(PcList, &ListBox::rowChangedByKey, this,
+            [this] { run([this] { model_->PcListClick(); }); });
+    connect(PcList, &QListWidget::itemDoubleClicked, this,
+            [this] { run([this] { model_->PcListDblClick(); }); });
+    PcList->keyHandler = [this](QKeyEvent* e) { return PcListKeyPress(e); };
+    connect(AtariList, &ListBox::rowClicked, this,
+            [this] { run([this] { model_->AtariListClick(); }); });
+    connect(AtariList, &ListBox::rowChangedByKey, this,
+            [this] { run([this] { model_->AtariListClick(); }); });
+    connect(AtariList, &QListWidget::itemDoubleClicked, this,
+            [this] { run([this] { model_->AtariListDblClick(); }); });
+    AtariList->keyHandler = [this](QKeyEvent* e) { return AtariListKeyPress(e); };
+    connect(SortTabSet, &QTabBar::currentChanged, this,
+            [this](int tab) { run([this, tab] { model_->SortTabSetChange(tab); }); });
+
+    connect(PcList, &ListBox::focusEntered, this, [this] {
+        model_->view.focus = Control::PcList;
+        highlightCaption(StaticText[3], true);
+    });
+    connect(PcList, &ListBox::focusLeft, this, [this] { highlightCaption(StaticText[3], false); });
+    connect(AtariList, &ListBox::focusEntered, this, [this] {
+        model_->view.focus = Control::AtariList;
+        highlightCaption(StaticText[4], true);
+    });
+    connect(AtariList, &ListBox::focusLeft, this,
+            [this] { highlightCaption(StaticText[4], false); });
+    Edit1->installEventFilter(this);
+    SortTabSet->installEventFilter(this);
+}
+
+bool THauptForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    if (!in && event->type() != QEvent::FocusOut) return QMainWindow::eventFilter(watched, event);
+    if (watched == Edit1) {
+        highlightCaption(StaticText[7], in);
+        if (in) {
+            model_->view.focus = Control::EolField;
+        } else {
+            // Leaving the window or opening a menu is no move to another control.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                const std::string text = platform::fromQt(Edit1->text());
+                run([this, text] { model_->Edit1Exit(text); });
+            }
+        }
+    } else if (watched == SortTabSet) {
+        if (in) model_->view.focus = Control::SortTabs;
+        for (int i = 0; i < SortTabSet->count(); ++i)
+            SortTabSet->setTabTextColor(i, in ? QColor(0, 0, 255) : QColor(Qt::black));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace korvel::app

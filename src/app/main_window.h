@@ -1,0 +1,130 @@
+#pragma once
+// THauptForm, the main window: toolbar, header box, the PC list and the Atari list with the
+// sort tabs, footer box with the EOL-code field. The behaviour lives in MainModel; this class
+// builds the widgets, hands user actions to the model and shows the model's state.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/main_model.h"
+#include "app/modal_notify.h"
+#include "platform/qt_dialogs.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabBar;
+class QToolBar;
+
+namespace korvel::app {
+
+class ListBox;
+
+inline constexpr int TOOLBAR_HEIGHT =
+    28;  // pixels; hiding the toolbar makes the window lower by this
+
+// Every action of the menu bar; those with a toolbar button share it.
+enum class Act : uint8_t {
+    Open,
+    Quit,
+    Toolbar,
+    UpDir,
+    MainDir,
+    Text,
+    HexDump,
+    Segments,
+    Disassembler,
+    Basic,
+    CharSet,
+    CharSetColor,
+    Picture,
+    FileCopy,
+    Directory,
+    DiskEdit,
+    Palette,
+    Settings,
+    Help,
+    Info,
+    Count
+};
+
+class THauptForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Uses the given boxes and desktop dialogs (tests pass scripted ones); nullptr selects the
+    // Qt implementations. Runs the start-up routine: start folder = current folder.
+    explicit THauptForm(platform::Dialogs* dialogs = nullptr, platform::Desktop* desktop = nullptr);
+    ~THauptForm() override;
+
+    Programm& programm() { return *programm_; }
+    MainModel& model() { return *model_; }
+    // The hooks through which the commands open the other windows.
+    WindowHooks& hooks() { return model_->hooks; }
+    QAction* action(Act a) const { return actions_[static_cast<std::size_t>(a)]; }
+
+    // The activation refresh (runs on first showing and whenever the window is active again).
+    void FormActivate();
+
+    // Named controls, for the windows that read them and for tests.
+    ListBox* PcList = nullptr;
+    ListBox* AtariList = nullptr;
+    QTabBar* SortTabSet = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolBar* IconLeiste = nullptr;
+    QWidget* ListenPanel = nullptr;
+    QLabel* LabelPcDirectory = nullptr;
+    QLabel* LabelPcFile = nullptr;
+    QLabel* LabelSekLn = nullptr;
+    QLabel* LabelAtariFile = nullptr;
+    QLabel* LabelFileTyp = nullptr;
+    std::array<QLabel*, 8> StaticText{};  // captions H_LAB[1..8]
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs one model operation between taking the widgets' selection and showing the result.
+    void run(const std::function<void()>& operation);
+    void takeFromWidgets();
+    void showModel();
+    void showLists();
+    void showCommandStates();
+    void SPRACHEEINSTELLEN();
+    void afterModal();
+
+    void buildWidgets();
+    QWidget* buildHeader();
+    QWidget* buildLists();
+    QWidget* buildFooter();
+    void buildActions();
+    void buildMenus();
+    void buildToolbar();
+    void connectControls();
+    void highlightCaption(QLabel* caption, bool focused);
+    void MenuItemSymbolleisteClick();
+    void MenuItemBeendenClick();
+    bool AtariListKeyPress(QKeyEvent* event);
+    bool PcListKeyPress(QKeyEvent* event);
+
+    std::unique_ptr<platform::QtDialogs> qtDialogs_;
+    std::unique_ptr<platform::QtDesktop> qtDesktop_;
+    std::unique_ptr<NotifyingDialogs> dialogs_;
+    std::unique_ptr<NotifyingDesktop> desktop_;
+    std::unique_ptr<Programm> programm_;
+    std::unique_ptr<MainModel> model_;
+    std::array<QAction*, static_cast<std::size_t>(Act::Count)> actions_{};
+    std::array<QMenu*, 5> menus_{};
+    uint32_t shownPcRevision_ = UINT32_MAX;
+    uint32_t shownAtariRevision_ = UINT32_MAX;
+    uint32_t shownLanguage_ = 0;
+    bool shownOnce_ = false;
+    bool inOperation_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace korvel::app

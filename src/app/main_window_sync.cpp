@@ -1,0 +1,73 @@
+// Showing the model's state in the widgets after each operation.
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include "app/list_box.h"
+#include "app/main_window.h"
+
+namespace korvel::app {
+
+namespace {
+
+QStringList toLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) out.push_back(platform::toQt(line));
+    return out;
+}
+
+void setText(QLabel* label, const std::string& text) {
+    const QString value = platform::toQt(text);
+    if (label->text() != value) label->setText(value);
+}
+
+}  // namespace
+
+void THauptForm::showLists() {
+    HauptAnsicht& view = model_->view;
+    if (shownPcRevision_ != view.pcRevision) {
+        PcList->setLines(toLines(view.pcLines));
+        shownPcRevision_ = view.pcRevision;
+    }
+    if (PcList->currentRow() != view.pcRow) PcList->selectRow(view.pcRow);
+    if (shownAtariRevision_ != view.atariRevision) {
+        AtariList->setLines(toLines(view.atariLines));
+        shownAtariRevision_ = view.atariRevision;
+    }
+    if (AtariList->currentRow() != programm_->atariSelection)
+        AtariList->selectRow(programm_->atariSelection);
+    if (view.atariTopRequest) {
+        AtariList->setTopRow(*view.atariTopRequest);
+        view.atariTopRequest.reset();
+    }
+}
+
+void THauptForm::showModel() {
+    HauptAnsicht& view = model_->view;
+    if (shownLanguage_ != view.languageRevision) {
+        SPRACHEEINSTELLEN();
+        shownLanguage_ = view.languageRevision;
+    }
+    showLists();
+    setText(LabelPcDirectory, programm_->LabelPcDirectory);
+    setText(LabelPcFile, programm_->LabelPcFile);
+    setText(LabelSekLn, view.LabelSekLn);
+    setText(LabelAtariFile, view.LabelAtariFile);
+    setText(LabelFileTyp, view.LabelFileTyp);
+    if (SortTabSet->currentIndex() != view.sortTab) {
+        const QSignalBlocker block(SortTabSet);
+        SortTabSet->setCurrentIndex(view.sortTab);
+    }
+    const QString eol = platform::toQt(view.eolText);
+    if (!Edit1->hasFocus() && Edit1->text() != eol) Edit1->setText(eol);
+    showCommandStates();
+
+    const Control request = view.focusRequest;
+    view.focusRequest = Control::None;
+    if (request == Control::PcList) PcList->setFocus(Qt::OtherFocusReason);
+    if (request == Control::AtariList) AtariList->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,151 @@
+// The widgets of the main window: header box, the two lists with the sort tabs, footer box.
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/list_box.h"
+#include "app/main_window.h"
+#include "app/value_label.h"
+
+namespace korvel::app {
+
+namespace {
+
+const QColor VALUE_COLOUR(0, 0, 255);  // the value labels are blue
+
+QFont listFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(14);
+    font.setBold(true);
+    return font;
+}
+
+QFrame* raisedBox(QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return box;
+}
+
+ValueLabel* valueLabel(QWidget* parent, bool bold, bool framed) {
+    auto* label = new ValueLabel(parent);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, VALUE_COLOUR);
+    label->setPalette(pal);
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+    if (framed) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAutoFillBackground(true);
+        label->setBackgroundRole(QPalette::Base);
+    }
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return label;
+}
+
+}  // namespace
+
+void THauptForm::buildWidgets() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    for (auto& caption : StaticText) caption = new QLabel(central);
+    layout->addWidget(buildHeader());
+    layout->addWidget(buildLists(), 1);
+    layout->addWidget(buildFooter());
+    setCentralWidget(central);
+}
+
+QWidget* THauptForm::buildHeader() {
+    QFrame* box = raisedBox(centralWidget());
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
+    LabelPcDirectory = valueLabel(box, false, true);
+    LabelPcDirectory->setMinimumWidth(200);
+    LabelPcFile = valueLabel(box, true, false);
+    LabelSekLn = valueLabel(box, true, false);
+    LabelSekLn->setFixedWidth(LabelSekLn->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    grid->addWidget(StaticText[0], 0, 0);
+    grid->addWidget(LabelPcDirectory, 0, 1, 1, 3);
+    grid->addWidget(StaticText[1], 1, 0);
+    grid->addWidget(LabelPcFile, 1, 1);
+    grid->addWidget(StaticText[2], 1, 2, Qt::AlignRight);
+    grid->addWidget(LabelSekLn, 1, 3);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* THauptForm::buildLists() {
+    ListenPanel = new QWidget(centralWidget());
+    ListenPanel->setObjectName(QStringLiteral("ListenPanel"));
+    auto* grid = new QGridLayout(ListenPanel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    PcList = new ListBox(ListenPanel);
+    AtariList = new ListBox(ListenPanel);
+    for (ListBox* list : {PcList, AtariList}) {
+        list->setFont(listFont());
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Text, Qt::black);
+        list->setPalette(pal);
+    }
+    PcList->setMinimumSize(282, 160);
+    AtariList->setMinimumSize(294, 140);
+    SortTabSet = new QTabBar(ListenPanel);
+    SortTabSet->setObjectName(QStringLiteral("SortTabSet"));
+    SortTabSet->setFocusPolicy(Qt::ClickFocus);  // not reached with the Tab key
+    SortTabSet->setDrawBase(false);
+    SortTabSet->setExpanding(false);
+    QFont italic = SortTabSet->font();
+    italic.setItalic(true);
+    SortTabSet->setFont(italic);
+    for (int i = 0; i < 3; ++i) SortTabSet->addTab(QString());
+    grid->addWidget(StaticText[3], 0, 0);
+    grid->addWidget(StaticText[4], 0, 1);
+    grid->addWidget(PcList, 1, 0, 2, 1);
+    grid->addWidget(SortTabSet, 1, 1);
+    grid->addWidget(AtariList, 2, 1);
+    grid->setColumnStretch(0, 282);
+    grid->setColumnStretch(1, 294);
+    grid->setRowStretch(2, 1);
+    return ListenPanel;
+}
+
+QWidget* THauptForm::buildFooter() {
+    QFrame* box = raisedBox(centralWidget());
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(6, 4, 6, 4);
+    LabelAtariFile = valueLabel(box, true, false);
+    LabelFileTyp = valueLabel(box, true, false);
+    LabelFileTyp->setMinimumWidth(
+        LabelFileTyp->fontMetrics().horizontalAdvance(QStringLiteral("Atari-Basic-File ")));
+    Edit1 = new QLineEdit(box);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setToolTip(QStringLiteral("EOL-Code eingeben"));
+    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    row->addWidget(StaticText[5]);
+    row->addWidget(LabelAtariFile, 3);
+    row->addWidget(StaticText[6]);
+    row->addWidget(LabelFileTyp, 2);
+    row->addWidget(StaticText[7]);
+    row->addWidget(Edit1);
+    return box;
+}
+
+void THauptForm::highlightCaption(QLabel* caption, bool focused) {
+    QPalette pal = caption->palette();
+    pal.setColor(QPalette::WindowText, focused ? VALUE_COLOUR : QColor(Qt::black));
+    caption->setPalette(pal);
+    QFont font = caption->font();
+    font.setBold(focused);
+    caption->setFont(font);
+}
+
+}  // namespace korvel::app
