@@ -64,6 +64,8 @@ std::vector<uint8_t> encodePng(const RgbPixels& image) {
     std::vector<uint8_t> out;
     if (!image.valid()) return out;
     const std::vector<uint8_t> rgb = rgbBytes(image);
+    // Rows of flat colour need no filter; trying all five per row doubles the time.
+    stbi_write_force_png_filter = 0;
     if (!stbi_write_png_to_func(appendBytes, &out, image.width, image.height, 3, rgb.data(),
                                 image.width * 3))
         out.clear();
