@@ -30,7 +30,9 @@ std::string BCDTOSTRING(const std::array<uint8_t, 6>& BCD) {
     if (BCD[0] & 0x80) {
         std::array<uint8_t, 6> positive = BCD;
         positive[0] &= 0x7F;
-        return "-" + BCDTOSTRING(positive);
+        std::string text = BCDTOSTRING(positive);
+        text.insert(text.begin(), '-');
+        return text;
     }
     const int32_t K = BCD[0] - 64;
     std::string D;
