@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "app/main_window.h"
+#include "app/screenshot.h"
 #include "app/window_registry.h"
 
 int main(int argc, char* argv[]) {
@@ -17,5 +18,6 @@ int main(int argc, char* argv[]) {
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) window.model().useFolderArgument(korvel::platform::fromQt(args.at(1)));
     window.show();
+    korvel::app::scheduleScreenshot(window);
     return QApplication::exec();
 }

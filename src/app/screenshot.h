@@ -1,0 +1,15 @@
+#pragma once
+// Screenshots for the documentation: when KORVEL_SCREENSHOT names a PNG file, the program opens
+// an image, selects a file, saves a picture of its main window there and quits.
+//   KORVEL_SCREENSHOT=out.png          where to save the main window
+//   KORVEL_SCREENSHOT_IMAGE=DEMO.ATR   the PC list row to open (optional)
+//   KORVEL_SCREENSHOT_ROW=3            the Atari list row to select (optional)
+//   KORVEL_SCREENSHOT_ABOUT=about.png  also save the about box (optional)
+namespace korvel::app {
+
+class THauptForm;
+
+// True when a screenshot was requested; it then runs from the event loop and ends the program.
+bool scheduleScreenshot(THauptForm& window);
+
+}  // namespace korvel::app
