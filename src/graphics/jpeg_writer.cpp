@@ -93,6 +93,10 @@ bool compress(const RgbPixels& image, int quality, JSAMPLE* row, VectorDestinati
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    for (int c = 0; c < cinfo.num_components; ++c) {  // full-resolution colour: no 4:2:0
+        cinfo.comp_info[c].h_samp_factor = 1;
+        cinfo.comp_info[c].v_samp_factor = 1;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         packRow(image, static_cast<int>(cinfo.next_scanline), row);

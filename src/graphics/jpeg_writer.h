@@ -1,6 +1,7 @@
 #pragma once
-// JPEG files of a picture through libjpeg (baseline, 4:2:0, quality 90 by default: the
-// pictures are few colours on flat areas, where lower qualities ring visibly at every edge).
+// JPEG files of a picture through libjpeg: baseline, quality 90 by default and colour kept at
+// full resolution, because Atari pictures are a few saturated colours in pixels two or four
+// screen pixels wide, where lower qualities ring and halved chroma smears every edge.
 #include <cstdint>
 #include <string>
 #include <vector>
