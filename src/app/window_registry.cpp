@@ -3,10 +3,32 @@
 #include "app/window_registry.h"
 
 #include "app/about_box.h"
+#include "app/help.h"
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
+#include "graphics/colour_dialog.h"
+#include "graphics/mode_dialog.h"
+#include "graphics/picture_window.h"
 
 namespace korvel::app {
+
+namespace {
+
+// The colour dialog is shared by the main window's palette command and the picture window.
+void attachGraphicsWindows(THauptForm& main) {
+    Programm& p = main.programm();
+    WindowHooks& hooks = main.hooks();
+    auto* farb = new graphics::TFarbForm(p.palette, p.sprache, &main);
+    hooks.palette = [farb] { farb->exec(); };
+    auto* mode = new graphics::TGrModusForm(p.uebergabe, p.sprache, &main);
+    hooks.modeDialog = [mode] { mode->exec(); };
+    auto* bild =
+        new graphics::TBildForm(p.disk, p.uebergabe, p.palette, p.sprache, p.dialogs, *farb, &main);
+    bild->setHelpHandler([&p] { ZEIGEHILFE(p); });
+    hooks.pictureWindow = [bild] { bild->exec(); };
+}
+
+}  // namespace
 
 void attachStandardWindows(THauptForm& main) {
     WindowHooks& hooks = main.hooks();
@@ -14,6 +36,7 @@ void attachStandardWindows(THauptForm& main) {
     hooks.about = [about] { about->exec(); };
     auto* settings = new TCfgForm(main.programm(), &main);
     hooks.settings = [settings] { settings->exec(); };
+    attachGraphicsWindows(main);
 }
 
 }  // namespace korvel::app
