@@ -1,0 +1,130 @@
+// Start-up, the configuration file, the activation refresh and shutting down.
+#include <QMenuBar>
+#include <QTabBar>
+
+#include "main_window_fixture.h"
+
+namespace korvel::test {
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+TEST_F(MainWindowTest, FirstStartWritesTheDefaultsAndListsNothing) {
+    auto& w = startProgram();
+    EXPECT_EQ(readFile(configFile()), configText("", "de"));
+    EXPECT_EQ(w.windowTitle(), "KORVEL 4.2.4");
+    EXPECT_EQ(w.LabelPcDirectory->text().toStdString(), start.str());
+    EXPECT_EQ(w.PcList->count(), 0);
+    EXPECT_EQ(w.Edit1->text(), "155");
+    EXPECT_EQ(programm().disk.EOLC, 155);
+    EXPECT_TRUE(enabledCommands().empty());
+    EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "Datei");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, StoredFolderIsListedWithItsFirstRowSelected) {
+    DiskImageBuilder(720, 128).writeAtr(disks.path(), "B.ATR");
+    DiskImageBuilder(720, 128).writeXfd(disks.path(), "A.XFD");
+    std::filesystem::create_directory(disks.path() / "GAMES");
+    configureDisks();
+    auto& w = startProgram();
+    EXPECT_EQ(w.LabelPcDirectory->text().toStdString(), disks.str());
+    ASSERT_EQ(w.PcList->count(), 4);
+    EXPECT_EQ(w.PcList->item(0)->text(), "[..]");
+    EXPECT_EQ(w.PcList->item(1)->text(), "[GAMES]");
+    EXPECT_EQ(w.PcList->item(2)->text(), "B.ATR                92176");
+    EXPECT_EQ(w.PcList->item(3)->text(), "A.XFD                92160");
+    EXPECT_EQ(w.PcList->currentRow(), 0);
+    EXPECT_TRUE(w.PcList->hasFocus());
+}
+
+TEST_F(MainWindowTest, DeletedFolderWarnsOnceAndQuitStoresAnEmptyLine) {
+    std::ofstream(configFile(), std::ios::binary) << configText(start.str() + "/gone/", "de");
+    auto& w = startProgram();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Arbeitsverzeichnis wurde nicht gefunden");
+    EXPECT_EQ(dialogs.messages[0].icon, Icon::Warning);
+    EXPECT_EQ(dialogs.messages[0].buttons, Buttons::Ok);
+    EXPECT_TRUE(w.LabelPcDirectory->text().isEmpty());
+    w.FormActivate();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    dialogs.answers.push_back(Answer::Yes);
+    w.action(app::Act::Quit)->trigger();
+    EXPECT_EQ(dialogs.messages.back().text, "Programm wirklich beenden?");
+    EXPECT_EQ(dialogs.messages.back().buttons, Buttons::YesNo);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readFile(configFile()), configText("", "de"));
+}
+
+TEST_F(MainWindowTest, AnsweringNoToQuitKeepsTheProgramAndTheFile) {
+    const std::string stored = configText(disksDir(), "en") + "a ninth line\r\n";
+    std::ofstream(configFile(), std::ios::binary) << stored;
+    auto& w = startProgram();
+    dialogs.answers.push_back(Answer::No);
+    w.action(app::Act::Quit)->trigger();
+    EXPECT_EQ(dialogs.messages.back().text, "Really exit the program?");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(readFile(configFile()), stored);
+}
+
+TEST_F(MainWindowTest, EnglishFromTheFirstShowing) {
+    configureDisks("en");
+    auto& w = startProgram();
+    const auto menus = w.menuBar()->actions();
+    EXPECT_EQ(menus.at(0)->text(), "File");
+    EXPECT_EQ(menus.at(2)->text(), "Tools");
+    EXPECT_EQ(w.action(app::Act::Open)->text(), "Open directory");
+    EXPECT_EQ(w.action(app::Act::Text)->toolTip(), "Show text or source");
+    EXPECT_EQ(w.StaticText[0]->text(), "pc directory:");
+    EXPECT_EQ(w.SortTabSet->tabText(0), "unsort");
+    EXPECT_EQ(w.SortTabSet->toolTip(), "Chose sort");
+}
+
+TEST_F(MainWindowTest, ShortAndOverlongConfigurationLines) {
+    std::ofstream(configFile(), std::ios::binary) << std::string(50, 'X') + "\r\nSRC\r\n";
+    auto& w = startProgram();
+    EXPECT_EQ(programm().disk.EXT.EXT_TXT, std::string(40, 'X'));
+    EXPECT_EQ(programm().disk.EXT.EXT_QUE, "SRC");
+    EXPECT_EQ(programm().disk.EXT.EXT_BIN, "");
+    EXPECT_TRUE(programm().WORK_DIR.empty());
+    EXPECT_EQ(w.menuBar()->actions().at(0)->text(), "Datei");  // no language code: German
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowTest, CloseBoxDeletesTheWorkingCopyAndWritesNoSettings) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("HELLO", "TXT", std::string_view("HELLO"));
+    b.writeAtr(disks.path(), "ONE.ATR");
+    configureDisks();
+    const std::string stored = readFile(configFile());
+    auto& w = startProgram();
+    openImage("ONE.ATR");
+    EXPECT_TRUE(std::filesystem::exists(start.path() / "atari.tmp"));
+    programm().sprache.SPRACHE = "en";
+    w.close();
+    EXPECT_FALSE(std::filesystem::exists(start.path() / "atari.tmp"));
+    EXPECT_EQ(readFile(configFile()), stored);
+}
+
+TEST_F(MainWindowTest, ActivationAfterAWindowClosedRelistsAndEmptiesTheAtariList) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("HELLO", "TXT", std::string_view("HELLO"));
+    b.writeAtr(disks.path(), "ONE.ATR");
+    configureDisks();
+    auto& w = startProgram();
+    int shown = -1;
+    w.hooks().textWindow = [&] { shown = programm().uebergabe.TYP; };
+    openImage("ONE.ATR");
+    ASSERT_EQ(w.AtariList->count(), 1);
+    w.action(app::Act::Text)->trigger();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(w.AtariList->count(), 0);
+    EXPECT_EQ(w.PcList->currentRow(), 0);
+    EXPECT_TRUE(w.LabelPcFile->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace korvel::test
