@@ -1,0 +1,27 @@
+#include "cli/cli_output.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/io_error.h"
+#include "platform/safe_file.h"
+
+namespace korvel::cli {
+
+bool writeStdout(CliSession& session, std::string_view bytes) {
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (written == bytes.size() && std::fflush(stdout) == 0) return true;
+    common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno != 0 ? errno : EIO));
+    return false;
+}
+
+bool writeOutput(CliSession& session, const std::string& path, std::string_view bytes) {
+    if (path.empty() || path == "-") return writeStdout(session, bytes);
+    const int32_t code = platform::writeFileReplacing(path, bytes);
+    if (code == 0) return true;
+    common::IO_FEHLER(session.dialogs, code);
+    return false;
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,92 @@
+#include "cli/cli_session.h"
+
+#include <cerrno>
+
+#include "common/io_error.h"
+
+namespace korvel::cli {
+
+CliSession::CliSession() {
+    sprache.SPRACHE = language;
+    sprache.SPRACHEWAEHLEN();
+}
+
+void CliSession::addLanguageOption(CLI::App& cmd) {
+    cmd.add_option("--lang", language, "Language of messages: de or en (default en)")
+        ->check(CLI::IsMember({"de", "en"}));
+}
+
+CLI::App* CliSession::addCommand(CLI::App& app, const std::string& name,
+                                 const std::string& description, std::function<int()> run) {
+    CLI::App* cmd = app.add_subcommand(name, description);
+    addLanguageOption(*cmd);
+    cmd->callback([this, run = std::move(run)] {
+        applyLanguage();
+        exitCode = run();
+    });
+    return cmd;
+}
+
+void CliSession::applyLanguage() {
+    sprache.SPRACHE = language;
+    sprache.SPRACHEWAEHLEN();
+}
+
+void CliSession::reportError(std::string_view text, std::string_view subject) {
+    std::string line(text);
+    if (!subject.empty()) line.append(": ").append(subject);
+    dialogs.message(line, platform::Icon::Error, platform::Buttons::Ok);
+}
+
+int CliSession::fail(CliMsg msg, std::string_view subject) {
+    reportError(tx(CLI_MSG_ROWS, msg), subject);
+    return EXIT_ERROR;
+}
+
+void CliSession::note(CliMsg msg, std::string_view subject) {
+    std::string line(tx(CLI_MSG_ROWS, msg));
+    if (!subject.empty()) line.append(": ").append(subject);
+    dialogs.message(line, platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+bool CliSession::openImage(const std::string& path, bool allowSparta) {
+    if (!tempFolder.create()) {
+        fail(CLI_TEMP_FOLDER);
+        common::IO_FEHLER(dialogs, common::ioCodeFromErrno(errno));
+        return false;
+    }
+    atari = std::make_unique<disk::AtariDisk>(dialogs, sprache);
+    disk::AtariDisk& d = *atari;
+    d.TMPPFAD(tempFolder.path());
+    const auto slash = path.rfind('/');
+    d.PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    d.APUFFERCLEAR();
+    const int errorsBefore = dialogs.errorsShown;
+    if (!d.SEKFORMAT(name)) {
+        // An image that cannot even be opened fails without a box in the window; here the
+        // user must still learn why nothing was listed.
+        if (dialogs.errorsShown == errorsBefore) reportOpenFailure();
+        return false;
+    }
+    d.LESEPCFILE(name);
+    if (d.IOSTA > 0) return false;
+    if (d.SPARTA && !allowSparta) {
+        dialogs.message(tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning, platform::Buttons::Ok);
+        return false;
+    }
+    d.rootLevel();
+    return true;
+}
+
+bool CliSession::reportOpenFailure() {
+    const int32_t code = atari->IOSTA;
+    if (code > 0)
+        common::IO_FEHLER(dialogs, code);
+    else
+        reportError(tx(lang::ERRMSG_ROWS, 1));
+    return false;
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,98 @@
+#pragma once
+// What every korvel-cli command shares: the language, the terminal dialogs, the open image in a
+// private temporary folder, and the walk from an ATARIPATH to its directory entry.
+//
+// Adding commands: write src/cli/cmd_<group>.cpp with one function
+//     void register<Group>Commands(CLI::App& app, CliSession& session)
+// that calls session.addCommand(...) for each command, and add its name to the one-line list
+// KORVEL_CLI_COMMAND_FILES in main.cpp (CMake picks up cmd_*.cpp by itself). A command's run
+// function returns the exit status: 0 done, 1 an error that was reported on stderr. Usage
+// errors (exit 2) are CLI11's business.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/handover.h"
+#include "cli/cli_texts.h"
+#include "cli/stderr_dialogs.h"
+#include "cli/temp_folder.h"
+#include "disk/atari_disk.h"
+#include "lang/sprache.h"
+
+namespace korvel::cli {
+
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_ERROR = 1;
+
+class CliSession {
+public:
+    CliSession();
+
+    std::string language = "en";  // --lang: "de" or "en"
+    lang::Sprache sprache;
+    StderrDialogs dialogs;
+    app::Uebergabe handover;  // I_AKT, SEK_NR, I_MAX of the file a command picked
+    int exitCode = EXIT_OK;
+
+    // Adds subcommand `name` with the --lang option; when it is chosen, the language is applied
+    // and `run`'s result becomes the exit status.
+    CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description,
+                         std::function<int()> run);
+    // Adds --lang to `cmd` (the main app gets it in main.cpp, every subcommand in addCommand).
+    void addLanguageOption(CLI::App& cmd);
+    // Makes `language` the current language of every table lookup.
+    void applyLanguage();
+
+    // Row `row` of a language table in the chosen language.
+    template <std::size_t N>
+    std::string_view tx(const std::array<lang::TextRow, N>& table, int row) const {
+        return sprache.tx(table, row);
+    }
+    // Prints `text` (and ": subject" when given) on stderr as an error.
+    void reportError(std::string_view text, std::string_view subject = {});
+    // Prints a korvel-cli message as an error; returns EXIT_ERROR for `return session.fail(..)`.
+    int fail(CliMsg msg, std::string_view subject = {});
+    // Prints a korvel-cli message as a note (the command goes on).
+    void note(CliMsg msg, std::string_view subject = {});
+
+    // The image state; valid after openImage.
+    disk::AtariDisk& disk() { return *atari; }
+    // Opens the ATR/XFD file at `path` into a working copy in the private temporary folder.
+    // Reports every failure on stderr (format messages, I/O errors) and returns false; a
+    // SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
+    bool openImage(const std::string& path, bool allowSparta = false);
+
+    // Walks ATARIPATH ("GAMES>PACMAN.COM", "games/pacman.com"; case-insensitive, spaces
+    // ignored) from the root, leaving STAPEL/STX and ALISTE at the directory that holds the
+    // last name. Returns that entry's row, -1 for an empty path (the root itself, listed), or
+    // -2 after reporting a name that is missing or a directory level that cannot be entered.
+    int32_t locate(std::string_view atariPath);
+    // Descends into the subdirectory `entry` (a row of the current level) and lists it; returns
+    // ATLISTE's result, or -2 after reporting that the path stack is full.
+    int32_t enterDirectory(const disk::AFILES& entry);
+    // Opens the image and locates ATARIPATH, which must name a file whose first sector lies on
+    // the disk; fills handover.I_AKT and SEK_NR. False after reporting the problem.
+    bool selectFile(const std::string& image, std::string_view atariPath);
+    // selectFile, then LESEFILE into APUFFER (first 32 KiB, as the viewers see it);
+    // handover.I_MAX is the last index. False after reporting the problem.
+    bool readFile(const std::string& image, std::string_view atariPath);
+
+    // Path of the current directory level, names joined with ">" ("" at the root).
+    std::string levelPath() const;
+    // Path of an entry of the current level ("GAMES>PACMAN.COM", "GAMES>ARCADE").
+    std::string pathOf(const disk::AFILES& entry) const;
+
+private:
+    std::unique_ptr<disk::AtariDisk> atari;
+    TempFolder tempFolder;
+    bool reportOpenFailure();
+};
+
+// Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and
+// "CIOUSR." become "GAMES" and "CIOUSR".
+std::string nameKey(std::string_view name);
+
+}  // namespace korvel::cli

@@ -1,0 +1,19 @@
+#include "cli/cli_texts.h"
+
+namespace korvel::cli {
+
+const std::array<lang::TextRow, 11> CLI_MSG_ROWS = {{
+    {"Kein Eintrag dieses Namens", "No entry of that name"},
+    {"Ist ein Verzeichnis, kein File", "Is a directory, not a file"},
+    {"Ist kein Verzeichnis", "Is not a directory"},
+    {"Startsektor liegt außerhalb der Disk", "Start sector lies outside the disk"},
+    {"Sektorkette unterbrochen, File unvollständig", "Sector chain broken, file incomplete"},
+    {"Zu viele Verzeichnisebenen, nicht gelistet", "Too many directory levels, not listed"},
+    {"Verzeichnis schon gelistet, übersprungen", "Directory already listed, skipped"},
+    {"Temporäres Verzeichnis nicht anlegbar", "Cannot create a temporary folder"},
+    {"Nur die ersten 512 Einträge gelistet", "Only the first 512 entries listed"},
+    {"Text nach 32768 Bytes abgeschnitten", "Text cut after 32768 bytes"},
+    {"Nur die ersten 128 Einträge gelistet", "Only the first 128 entries listed"},
+}};
+
+}  // namespace korvel::cli

@@ -1,0 +1,61 @@
+// korvel-cli get (the raw bytes of an Atari file, any length) and text (its plain-text view).
+#include "cli/cli_output.h"
+#include "cli/cli_session.h"
+#include "viewers/text_view.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct GetOptions {
+    std::string image;
+    std::string atariPath;
+    std::string output;
+};
+
+struct TextOptions {
+    std::string image;
+    std::string atariPath;
+    int eol = 155;  // ATASCII end of line
+};
+
+int runGet(CliSession& session, const GetOptions& o) {
+    if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
+    bool complete = true;
+    const std::vector<uint8_t> bytes =
+        session.disk().readWholeFile(session.handover.SEK_NR, &complete);
+    if (!complete) session.note(CLI_CHAIN_CUT, o.atariPath);
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return writeOutput(session, o.output, view) ? EXIT_OK : EXIT_ERROR;
+}
+
+int runText(CliSession& session, const TextOptions& o) {
+    if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
+    session.disk().EOLC = static_cast<uint8_t>(o.eol);
+    TextCollector lines;
+    viewers::GenContext ctx(session.disk(), session.handover);
+    viewers::TEXT(ctx, lines);
+    if (session.handover.I_MAX >= disk::PUFF_MAX - 1) session.note(CLI_TEXT_CUT, o.atariPath);
+    return writeStdout(session, lines.text) ? EXIT_OK : EXIT_ERROR;
+}
+
+}  // namespace
+
+void registerFileCommands(CLI::App& app, CliSession& session) {
+    auto get = std::make_shared<GetOptions>();
+    CLI::App* cmd = session.addCommand(app, "get", "Write the raw bytes of an Atari file",
+                                       [&session, get] { return runGet(session, *get); });
+    cmd->add_option("IMAGE", get->image, "ATR or XFD disk image")->required();
+    cmd->add_option("ATARIPATH", get->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
+    cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
+
+    auto text = std::make_shared<TextOptions>();
+    cmd = session.addCommand(app, "text", "Print an Atari text file as UTF-8 lines",
+                             [&session, text] { return runText(session, *text); });
+    cmd->add_option("IMAGE", text->image, "ATR or XFD disk image")->required();
+    cmd->add_option("ATARIPATH", text->atariPath, "The file, e.g. DOCS>README.TXT")->required();
+    cmd->add_option("--eol", text->eol, "End-of-line code (default 155)")
+        ->check(CLI::Range(0, 255));
+}
+
+}  // namespace korvel::cli

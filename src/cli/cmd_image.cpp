@@ -1,0 +1,118 @@
+// korvel-cli info (geometry and state of an image) and pcls (the PC list lines of a folder).
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "cli/cli_output.h"
+#include "cli/cli_session.h"
+#include "common/io_error.h"
+#include "common/strings.h"
+#include "disk/pc_folder.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct InfoOptions {
+    std::string image;
+    bool json = false;
+};
+
+bool isXfd(const std::string& path) {
+    return path.size() >= 3 && common::upperAscii(path.substr(path.size() - 3)) == "XFD";
+}
+
+// One fact about the image: its "key: value" line and its JSON member.
+struct InfoRow {
+    std::string key;
+    std::string jsonKey;
+    std::string text;
+    nlohmann::ordered_json value;
+};
+
+std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
+    const std::string format = isXfd(path) ? "XFD" : "ATR";
+    std::vector<InfoRow> rows = {
+        {"format", "format", format, format},
+        {"image size", "image_size", std::to_string(d.FGROESSE) + " bytes", d.FGROESSE},
+        {"sector size", "sector_size", std::to_string(d.SEK_LN), d.SEK_LN},
+        {"sectors", "sectors", std::to_string(d.SEK_MAX), d.SEK_MAX},
+    };
+    // Double-density disks keep the three boot sectors at 128 bytes; images store them either
+    // short (the usual layout) or padded to full 256-byte records.
+    if (d.DD) {
+        const int boot = d.LAYOUT == disk::ImageLayout::ShortBootSectors ? 128 : 256;
+        rows.push_back(
+            {"boot sectors", "boot_sector_size", "3 x " + std::to_string(boot) + " bytes", boot});
+    }
+    // A SpartaDOS disk has no DOS 2 VTOC at sector 360, so there is no count to show.
+    if (d.SPARTA)
+        rows.push_back({"free sectors", "free_sectors", "-", nullptr});
+    else
+        rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
+    rows.push_back({"SpartaDOS", "spartados", d.SPARTA ? "yes" : "no", d.SPARTA});
+    return rows;
+}
+
+std::string infoText(const std::vector<InfoRow>& rows, bool json) {
+    if (json) {
+        nlohmann::ordered_json j;
+        for (const InfoRow& r : rows) j[r.jsonKey] = r.value;
+        return j.dump(2) + '\n';
+    }
+    std::string out;
+    for (const InfoRow& r : rows) out += r.key + ": " + r.text + '\n';
+    return out;
+}
+
+int runInfo(CliSession& session, const InfoOptions& o) {
+    if (!session.openImage(o.image, true)) return EXIT_ERROR;
+    const std::string out = infoText(imageInfo(session.disk(), o.image), o.json);
+    return writeStdout(session, out) ? EXIT_OK : EXIT_ERROR;
+}
+
+// False after reporting a folder that is missing or cannot be read.
+bool checkFolder(CliSession& session, const std::string& folder) {
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        session.reportError(session.tx(lang::H_MSG_ROWS, 5), folder);
+        return false;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno));
+        return false;
+    }
+    closedir(dir);
+    return true;
+}
+
+int runPcls(CliSession& session, const std::string& folder) {
+    if (!checkFolder(session, folder)) return EXIT_ERROR;
+    auto pc = std::make_unique<disk::PcFolder>();
+    const int32_t last = pc->PCLISTE(folder.back() == '/' ? folder : folder + '/');
+    std::string out;
+    for (const std::string& line : pc->ZEIGEPCFILES(last)) out += line + '\n';
+    if (pc->truncated) session.note(CLI_FOLDER_TRUNCATED, folder);
+    return writeStdout(session, out) ? EXIT_OK : EXIT_ERROR;
+}
+
+}  // namespace
+
+void registerImageCommands(CLI::App& app, CliSession& session) {
+    auto info = std::make_shared<InfoOptions>();
+    CLI::App* cmd = session.addCommand(app, "info", "Show format, geometry and free sectors",
+                                       [&session, info] { return runInfo(session, *info); });
+    cmd->add_option("IMAGE", info->image, "ATR or XFD disk image")->required();
+    cmd->add_flag("--json", info->json, "Print a JSON object");
+
+    auto folder = std::make_shared<std::string>();
+    cmd = session.addCommand(app, "pcls", "List the subfolders and disk images of a PC folder",
+                             [&session, folder] { return runPcls(session, *folder); });
+    cmd->add_option("FOLDER", *folder, "PC folder")->required();
+}
+
+}  // namespace korvel::cli

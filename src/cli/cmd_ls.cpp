@@ -1,0 +1,111 @@
+// korvel-cli ls: the Atari list lines of one directory in the chosen order, optionally with
+// every subdirectory below it (as "ls -R" does), or the same entries as JSON.
+#include <set>
+#include <vector>
+
+#include "app/list_texts.h"
+#include "cli/atari_listing.h"
+#include "cli/cli_output.h"
+#include "cli/cli_session.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct LsOptions {
+    std::string image;
+    std::string atariPath;
+    uint8_t sort = 0;  // SRT: 0 directory order, 1 name, 2 extension
+    bool recursive = false;
+    bool json = false;
+};
+
+class Lister {
+public:
+    Lister(CliSession& session, const LsOptions& options) : s(session), o(options) {}
+
+    // Lists the current level (ATLISTE gave `last`) and, when recursive, its subdirectories.
+    void listLevel(int32_t last) {
+        disk::AtariDisk& d = s.disk();
+        listed.insert(d.STAPEL[static_cast<std::size_t>(d.STX)].SECT);
+        d.SRT = o.sort;
+        if (d.listTruncated) s.note(CLI_LIST_TRUNCATED, s.levelPath());
+        if (last > 0) d.ATSORT(last);
+        const std::vector<disk::AFILES> rows(d.ALISTE.begin(), d.ALISTE.begin() + (last + 1));
+        for (const disk::AFILES& e : rows) emit(e);
+        if (!o.recursive) return;
+        for (const disk::AFILES& e : rows)
+            if (e.ATTR == 0x10) descend(e);
+    }
+
+    // One entry on its own (ls of a file path).
+    void emit(const disk::AFILES& e) {
+        if (o.json)
+            entries.push_back(entryJson(s.disk(), e, s.pathOf(e)));
+        else
+            text += app::atariListLine(e) + '\n';
+    }
+
+    bool write() { return writeStdout(s, o.json ? entries.dump(2) + '\n' : text); }
+
+private:
+    CliSession& s;
+    const LsOptions& o;
+    std::string text;
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    std::set<int32_t> listed;  // first sectors of the directories listed so far
+
+    void descend(const disk::AFILES& e) {
+        disk::AtariDisk& d = s.disk();
+        const std::string path = s.pathOf(e);
+        // A damaged disk may point a subdirectory back at a directory already shown; listing
+        // each directory once keeps such loops finite.
+        if (listed.count(e.SECT) != 0) return s.note(CLI_ALREADY_LISTED, path);
+        if (d.STX + 1 >= disk::STAPEL_LEVELS) return s.note(CLI_TOO_DEEP, path);
+        if (!o.json) text += "\n" + path + ":\n";
+        const int32_t last = s.enterDirectory(e);
+        listLevel(last);
+        d.STX -= 1;
+    }
+};
+
+int runLs(CliSession& session, const LsOptions& o) {
+    if (!session.openImage(o.image)) return EXIT_ERROR;
+    disk::AtariDisk& d = session.disk();
+    Lister lister(session, o);
+    const int32_t row = session.locate(o.atariPath);
+    if (row == -2) return EXIT_ERROR;
+    int32_t last = -1;
+    if (row == -1) {
+        last = d.ATLISTE();
+    } else if (d.ALISTE[static_cast<std::size_t>(row)].ATTR != 0x10) {
+        lister.emit(d.ALISTE[static_cast<std::size_t>(row)]);
+        return lister.write() ? EXIT_OK : EXIT_ERROR;
+    } else {
+        last = session.enterDirectory(d.ALISTE[static_cast<std::size_t>(row)]);
+        if (last == -2) return EXIT_ERROR;
+    }
+    // An empty directory is no error for a script; the window's note goes to stderr.
+    if (last < 0)
+        session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
+                                platform::Buttons::Ok);
+    lister.listLevel(last);
+    return lister.write() ? EXIT_OK : EXIT_ERROR;
+}
+
+}  // namespace
+
+void registerListCommands(CLI::App& app, CliSession& session) {
+    auto o = std::make_shared<LsOptions>();
+    CLI::App* ls = session.addCommand(app, "ls", "List the Atari files of a directory",
+                                      [&session, o] { return runLs(session, *o); });
+    ls->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
+    ls->add_option("ATARIPATH", o->atariPath, "Subdirectory (or file), e.g. GAMES>ARCADE");
+    const std::map<std::string, uint8_t> orders = {{"unsorted", 0}, {"name", 1}, {"ext", 2}};
+    ls->add_option("--sort", o->sort, "Order: unsorted (default), name or ext")
+        ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case));
+    ls->add_flag("--recursive,-R", o->recursive, "Also list every subdirectory below");
+    ls->add_flag("--json", o->json, "Print the entries as a JSON array");
+}
+
+}  // namespace korvel::cli

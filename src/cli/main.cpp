@@ -1,0 +1,43 @@
+// korvel-cli: the disk core on the command line. Exit status 0 done, 1 an error reported on
+// stderr (in the --lang language), 2 a usage error.
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_session.h"
+
+// The command files, one line each: the function a cmd_*.cpp file defines to add its commands
+// (see cli/cli_session.h). A new command file adds its line here and nothing else.
+#define KORVEL_CLI_COMMAND_FILES(X) \
+    X(registerImageCommands)        \
+    X(registerListCommands)         \
+    X(registerFileCommands)
+
+namespace korvel::cli {
+#define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);
+KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_DECLARE)
+#undef KORVEL_CLI_DECLARE
+}  // namespace korvel::cli
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace korvel::cli;
+    CliSession session;
+    CLI::App app{"korvel-cli: list, read and check 8-bit Atari disk images (ATR, XFD)",
+                 "korvel-cli"};
+    app.require_subcommand(1);
+    session.addLanguageOption(app);
+#define KORVEL_CLI_REGISTER(fn) fn(app, session);
+    KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_REGISTER)
+#undef KORVEL_CLI_REGISTER
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : EXIT_USAGE;
+    }
+    return session.exitCode;
+}
