@@ -1,6 +1,5 @@
 #include "viewers/segment_view.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "lang/text_tables.h"
@@ -64,10 +63,9 @@ void segmentListBuffer(GenContext& ctx, LineSink& sink) {
     }
     LineWriter out(sink, ctx);
     if (!out.put(SEGMENT_HEADING)) return;
-    const int32_t rows = std::clamp(ctx.disk.SEG_MAX, 0, disk::SEGMENTE_ROWS);
-    for (int32_t k = 0; k < rows; ++k) {
+    const int32_t count = segmentCount(ctx.disk);
+    for (int32_t k = 0; k < count; ++k) {
         const disk::SEGEINTR& s = ctx.disk.SEGMENTE[static_cast<std::size_t>(k)];
-        if (s.START == 0) break;  // a segment loading at 0x0000 ends the table
         if (!out.put(segmentLine(ctx, k))) return;
         if (const auto extra = initLine(ctx, s))
             if (!out.put(*extra)) return;

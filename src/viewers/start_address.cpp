@@ -14,18 +14,9 @@ namespace korvel::viewers {
 
 namespace {
 
-// Entries of the segment table that a search may look at: in file order up to the first
-// entry loading at 0x0000, which serves as the end mark.
-int32_t searchableSegments(const disk::AtariDisk& disk) {
-    const int32_t rows = std::clamp(disk.SEG_MAX, 0, disk::SEGMENTE_ROWS);
-    for (int32_t k = 0; k < rows; ++k)
-        if (disk.SEGMENTE[static_cast<std::size_t>(k)].START == 0) return k;
-    return rows;
-}
-
 // First segment holding address AD, -1 when none does.
 int32_t findSegment(const disk::AtariDisk& disk, uint16_t AD) {
-    const int32_t count = searchableSegments(disk);
+    const int32_t count = segmentCount(disk);
     for (int32_t k = 0; k < count; ++k) {
         const disk::SEGEINTR& s = disk.SEGMENTE[static_cast<std::size_t>(k)];
         if (s.START <= AD && AD <= s.ENDE) return k;
@@ -122,6 +113,13 @@ void byteNumberPath(GenContext& ctx, DumpCursor& c) {
 
 }  // namespace
 
+int32_t segmentCount(const disk::AtariDisk& disk) {
+    const int32_t rows = std::clamp(disk.SEG_MAX, 0, disk::SEGMENTE_ROWS);
+    for (int32_t k = 0; k < rows; ++k)
+        if (disk.SEGMENTE[static_cast<std::size_t>(k)].START == 0) return k;
+    return rows;
+}
+
 uint16_t LESERUN(const GenContext& ctx) {
     return readVector(ctx, RUNAD);
 }
@@ -147,7 +145,7 @@ int32_t parseByteNumber(std::string_view text) {
 
 void STARTEINGABE(GenContext& ctx, DumpCursor& c) {
     const bool loadFile = ctx.disk.LESESEGM(ctx.ub.I_MAX) && ctx.BINFILE;
-    if (loadFile && searchableSegments(ctx.disk) > 0)
+    if (loadFile && segmentCount(ctx.disk) > 0)
         loadFilePath(ctx, c);
     else
         byteNumberPath(ctx, c);
@@ -178,7 +176,7 @@ bool StartadrClick(GenContext& ctx, LineSink& sink) {
 
 bool restartFromBuffer(GenContext& ctx, LineSink& sink) {
     SegmentControls& sc = ctx.controls;
-    if (!sc.shown || searchableSegments(ctx.disk) == 0) return false;
+    if (!sc.shown || segmentCount(ctx.disk) == 0) return false;
     ctx.ub.F_ABBR = false;
     const auto text = askStartAddress(ctx);
     if (!text) {

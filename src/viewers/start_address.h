@@ -21,6 +21,10 @@ uint16_t LESERUN(const GenContext& ctx);
 // The init address (first segment covering 0x02E2), 0 when there is none or it was cut off.
 uint16_t LESEINIT(const GenContext& ctx);
 
+// Number of leading SEGMENTE entries that searches and lists use: those before the first one
+// loading at 0x0000, which serves as the end mark (at most SEG_MAX).
+int32_t segmentCount(const disk::AtariDisk& disk);
+
 // Load address typed by the user: after a leading "$" the next 4 characters, else the first
 // 4, read as hex; anything that is not hex gives 0.
 uint16_t parseStartAddress(std::string_view text);

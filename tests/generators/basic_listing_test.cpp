@@ -174,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BasicListing, MoreThan128NamesKeepTheFirst128) {
     std::vector<std::string> names;
-    for (int i = 0; i < 200; ++i) names.push_back("V" + std::to_string(i));
+    for (int i = 0; i < 200; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'V');
+        names.push_back(name);
+    }
     const auto text = list(program(names, {line(10, {0x20, 0xFF, 0x16})}));
     EXPECT_EQ(text, std::vector<std::string>{"10 PRINT V127"});
 }

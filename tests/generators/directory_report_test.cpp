@@ -103,7 +103,8 @@ TEST_F(DirectoryReport, RestoresTheMainWindowsDirectory) {
 
 TEST_F(DirectoryReport, WideTreeAsksForTheSmallFont) {
     int32_t dir = 361;
-    for (int level = 0; level < 12; ++level) dir = b.addDirectory("D" + std::to_string(level), dir);
+    for (int level = 0; level < 12; ++level)
+        dir = b.addDirectory(std::string("D") + std::to_string(level), dir);
     b.addFile("LONGNAME", "COM", SOME, FileOptions().inDir(dir).withSectorField(1));
     const auto lines = report();
     // level 12: 60 columns of indentation, the name and the size column
@@ -124,7 +125,8 @@ TEST_F(DirectoryReport, LoopingSubdirectoryIsListedButNotEntered) {
 
 TEST_F(DirectoryReport, TreeDeeperThanTheStackStopsAtLevel15) {
     int32_t dir = 361;
-    for (int level = 0; level < 18; ++level) dir = b.addDirectory("L" + std::to_string(level), dir);
+    for (int level = 0; level < 18; ++level)
+        dir = b.addDirectory(std::string("L") + std::to_string(level), dir);
     const auto lines = report();
     ASSERT_EQ(lines.size(), 16u + 2u);  // levels 0..15 show one subdirectory line each
     EXPECT_EQ(lines[15].substr(72, 4), "+- L");
