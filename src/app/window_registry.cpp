@@ -9,6 +9,7 @@
 #include "graphics/colour_dialog.h"
 #include "graphics/mode_dialog.h"
 #include "graphics/picture_window.h"
+#include "sector_editor/edit_form.h"
 
 namespace korvel::app {
 
@@ -37,6 +38,13 @@ void attachStandardWindows(THauptForm& main) {
     auto* settings = new TCfgForm(main.programm(), &main);
     hooks.settings = [settings] { settings->exec(); };
     attachGraphicsWindows(main);
+    Programm& p = main.programm();
+    auto* edit = new sector_editor::TEditForm(p.disk, p.uebergabe, p.dialogs, p.sprache, &main);
+    edit->setHelpHandler([&p] { ZEIGEHILFE(p); });
+    hooks.sectorEditor = [edit, &p] {
+        edit->setImageName(p.LabelPcFile);
+        edit->exec();
+    };
 }
 
 }  // namespace korvel::app

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <filesystem>
 
+#include "gui_app/main_window_fixture.h"
 #include "sector_editor/byte_grid.h"
 #include "sector_editor/editor_fixture.h"
 #include "sector_editor/grid_layout.h"
@@ -20,12 +21,9 @@ namespace {
 using test::DiskImageBuilder;
 using A = EditAction;
 
+// One application for the whole program, shared with the main-window tests.
 QApplication& qapp() {
-    static int argc = 1;
-    static char name[] = "test_gui_sector_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return test::application();
 }
 
 struct EditFormTest : test::EditorFixture {
