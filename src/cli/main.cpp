@@ -9,7 +9,8 @@
 #define KORVEL_CLI_COMMAND_FILES(X) \
     X(registerImageCommands)        \
     X(registerListCommands)         \
-    X(registerFileCommands)
+    X(registerFileCommands)         \
+    X(registerRenderCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);
