@@ -19,6 +19,9 @@ int ListBox::topRow() const {
 }
 
 void ListBox::setTopRow(int row) {
+    // Rows added just before get their places first, so the scroll range is known.
+    executeDelayedItemsLayout();
+    updateGeometries();
     verticalScrollBar()->setValue(row);
 }
 

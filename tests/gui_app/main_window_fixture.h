@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/folder_paths.h"
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "support/disk_image_builder.h"
