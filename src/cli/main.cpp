@@ -10,7 +10,8 @@
     X(registerImageCommands)        \
     X(registerListCommands)         \
     X(registerFileCommands)         \
-    X(registerRenderCommands)
+    X(registerRenderCommands)       \
+    X(registerViewCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

@@ -11,6 +11,9 @@ namespace korvel::viewers {
 namespace {
 constexpr int32_t HEADER_SIZE = 14;
 constexpr int32_t MIN_LINE_LENGTH = 6;  // number, length, statement offset, token, EOL
+// The message is German in both languages.
+constexpr std::string_view NOT_BASIC = "Kein ATARI-Basic!";
+constexpr std::string_view UNKNOWN_STATEMENT = "\n\rUnbekanntes Statement in Zeile ";
 }  // namespace
 
 uint16_t BasicDecoder::word(std::size_t index) const {
@@ -46,7 +49,7 @@ void BasicDecoder::LESEVARLISTE() {
 }
 
 void BasicDecoder::unknownToken(std::string& text) {
-    dialogs_.message("Kein ATARI-Basic!\n\rUnbekanntes Statement in Zeile " + lineNumber_,
+    dialogs_.message(std::string(NOT_BASIC).append(UNKNOWN_STATEMENT).append(lineNumber_),
                      platform::Icon::Error, platform::Buttons::Ok);
     text += "???";
     BRK = true;
@@ -125,7 +128,7 @@ bool BasicDecoder::appendToken(std::string& text, int32_t& p) {
 
 std::string BasicDecoder::BASICZEILE(int32_t Z_IX) {
     const auto size = static_cast<int64_t>(data_.size());
-    if (Z_IX < 0 || Z_IX + 4 >= size) return std::string(LIST_END);
+    if (!lineInData(Z_IX)) return std::string(LIST_END);
     DATEN_.fill(0);
     int32_t length = std::max(data_[Z_IX + 2], data_[Z_IX + 3]);  // ZEILEN_LN, TOKEN_LN
     end_ = static_cast<int32_t>(std::min<int64_t>(std::max(length, 5), size - Z_IX));
@@ -163,6 +166,10 @@ void basicListBuffer(GenContext& ctx, LineSink& sink) {
     BasicDecoder decoder(ctx.data(), ctx.dialogs());
     decoder.LESEHEADER();
     decoder.LESEVARLISTE();
+    if (!decoder.lineInData(decoder.NX_LINE)) {
+        ctx.dialogs().message(NOT_BASIC, platform::Icon::Error, platform::Buttons::Ok);
+        return;
+    }
     LineWriter out(sink, ctx);
     while (true) {
         const std::string text = decoder.BASICZEILE(decoder.NX_LINE);

@@ -45,6 +45,10 @@ public:
     // statement or operator byte, or a line shorter than 6 bytes, shows the "Kein ATARI-Basic!"
     // box, ends the text with "???" and sets BRK. Never reads outside the data.
     std::string BASICZEILE(int32_t Z_IX);
+    // True when the 5-byte line header at file index Z_IX lies inside the data.
+    bool lineInData(int32_t Z_IX) const {
+        return Z_IX >= 0 && static_cast<int64_t>(Z_IX) + 4 < static_cast<int64_t>(data_.size());
+    }
 
 private:
     std::span<const uint8_t> data_;
@@ -61,7 +65,9 @@ private:
     bool appendToken(std::string& text, int32_t& p);
 };
 
-// Mode 4: reads the file (SEK_NR) and lists it until the end marker or an unknown token.
+// Mode 4: reads the file (SEK_NR) and lists it until the end marker or an unknown token. A file
+// whose first line lies outside its data is no BASIC program: the "Kein ATARI-Basic!" box
+// alone, and no text.
 void BASICLIST(GenContext& ctx, LineSink& sink);
 // BASICLIST on the file already in APUFFER[0..I_MAX], without reading the disk.
 void basicListBuffer(GenContext& ctx, LineSink& sink);

@@ -129,7 +129,7 @@ TEST_P(DamagedBasic, EndsOrStopsCleanly) {
     EXPECT_EQ(list(GetParam().file), GetParam().lines);
     ASSERT_EQ(dialogs.messages.size(), GetParam().message ? 1u : 0u);
     if (GetParam().message) {
-        EXPECT_EQ(dialogs.messages[0].text.substr(0, 18), "Kein ATARI-Basic!\n");
+        EXPECT_EQ(dialogs.messages[0].text.substr(0, 17), "Kein ATARI-Basic!");
         EXPECT_EQ(dialogs.messages[0].icon, platform::Icon::Error);
     }
 }
@@ -164,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"20 PRINT ,", "10 END "}, false},
         DamagedCase{"unnamedVariable", program({"A"}, {line(20, {0x20, 0x80, 0x12, 0x90, 0x16})}),
                     {"20 PRINT A,"}, false},
-        DamagedCase{"headerOnly", Bytes{0, 0, 0, 0x10}, {}, false},
-        DamagedCase{"empty", Bytes{}, {}, false},
+        DamagedCase{"headerOnly", Bytes{0, 0, 0, 0x10}, {}, true},
+        DamagedCase{"empty", Bytes{}, {}, true},
         DamagedCase{"firstLineBeforeTheFile",  // STMTAB below VNT
                     {0, 0, 0, 0x10, 0, 0x10, 0, 0x10, 0, 0x0F, 0, 0x10, 0, 0, 0x15, 0x16},
                     {},
-                    false}),
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BasicListing, MoreThan128NamesKeepTheFirst128) {

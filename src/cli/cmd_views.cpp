@@ -1,0 +1,116 @@
+// korvel-cli hex, segments, disasm, basic and tree: the text window's generators on the command
+// line. Each prints exactly the lines the window shows; the start-address box is answered with
+// --start, the segment up/down control with --segment.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/cli_output.h"
+#include "cli/cli_session.h"
+#include "viewers/basic_listing.h"
+#include "viewers/directory_report.h"
+#include "viewers/disassembler.h"
+#include "viewers/hex_dump.h"
+#include "viewers/segment_view.h"
+#include "viewers/start_address.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct ViewOptions {
+    std::string image;
+    std::string atariPath;
+    std::string start = "0";         // what the user types into the start-address box
+    std::optional<int32_t> segment;  // hex only: the up/down control moved to this number
+};
+
+struct TreeOptions {
+    std::string image;
+    uint8_t sort = 0;  // SRT: 0 directory order, 1 name, 2 extension
+};
+
+// Display modes of the text window (TYP).
+enum ViewMode : int32_t { HEX = 1, SEGMENTS = 2, DISASM = 3, BASIC = 4 };
+
+// Runs the generator of `mode` on the file ATARIPATH; 1 when the generator showed an error box
+// (not a load file, not Atari BASIC), the lines shown so far are printed all the same.
+int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
+    if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
+    disk::AtariDisk& d = session.disk();
+    app::Uebergabe& ub = session.handover;
+    ub.TYP = mode;
+    viewers::GenContext ctx(d, ub);
+    viewers::openFile(ctx, ub.I_AKT);
+    session.dialogs.inputAnswer = o.start;
+    const int errorsBefore = session.dialogs.errorsShown;
+
+    TextCollector lines;
+    switch (mode) {
+        case HEX:
+            viewers::HEXDUMP(ctx, lines);
+            break;
+        case SEGMENTS:
+            viewers::SEGM(ctx, lines);
+            break;
+        case DISASM:
+            viewers::ASSEMBL(ctx, lines);
+            break;
+        case BASIC:
+            viewers::BASICLIST(ctx, lines);
+            break;
+    }
+    if (mode == HEX && o.segment) {
+        TextCollector stepped;
+        if (viewers::SegmentUpDownClick(ctx, *o.segment, stepped)) lines = std::move(stepped);
+    }
+    if (!writeStdout(session, lines.text)) return EXIT_ERROR;
+    return session.dialogs.errorsShown > errorsBefore ? EXIT_ERROR : EXIT_OK;
+}
+
+int runTree(CliSession& session, const TreeOptions& o) {
+    if (!session.openImage(o.image)) return EXIT_ERROR;
+    disk::AtariDisk& d = session.disk();
+    d.SRT = o.sort;
+    d.rootLevel();
+    session.handover.TYP = 5;
+    viewers::GenContext ctx(d, session.handover);
+    TextCollector lines;
+    viewers::VERZEICHNIS(ctx, lines);
+    return writeStdout(session, lines.text) ? EXIT_OK : EXIT_ERROR;
+}
+
+CLI::App* addFileView(CLI::App& app, CliSession& session, const std::string& name,
+                      const std::string& description, ViewMode mode) {
+    auto o = std::make_shared<ViewOptions>();
+    CLI::App* cmd = session.addCommand(app, name, description,
+                                       [&session, o, mode] { return runView(session, *o, mode); });
+    cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
+    cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
+    if (mode == HEX || mode == DISASM)
+        cmd->add_option("--start", o->start,
+                        "Start address in hex for a load file ($2000), else a byte number; "
+                        "default 0");
+    if (mode == HEX)
+        cmd->add_option("--segment", o->segment, "Show this segment of a load file (1 = first)");
+    return cmd;
+}
+
+}  // namespace
+
+void registerViewCommands(CLI::App& app, CliSession& session) {
+    addFileView(app, session, "hex", "Print a file as hex dump", HEX);
+    addFileView(app, session, "segments", "Print the segments of a binary load file", SEGMENTS);
+    addFileView(app, session, "disasm", "Print a file as 6502 assembler code", DISASM);
+    addFileView(app, session, "basic", "Print an Atari BASIC program as listing", BASIC);
+
+    auto tree = std::make_shared<TreeOptions>();
+    CLI::App* cmd = session.addCommand(app, "tree", "Print the directory report of an image",
+                                       [&session, tree] { return runTree(session, *tree); });
+    cmd->add_option("IMAGE", tree->image, "ATR or XFD disk image")->required();
+    cmd->add_option("--sort", tree->sort, "Order at every level: unsorted, name or ext")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, uint8_t>{{"unsorted", 0}, {"name", 1}, {"ext", 2}}));
+}
+
+}  // namespace korvel::cli
