@@ -90,7 +90,7 @@ void BM_HexDump32K(benchmark::State& state) {
 BENCHMARK(BM_HexDump32K)->Unit(benchmark::kMillisecond);
 
 // A tokenized program of about 32 KiB: 128 variables and lines of
-// FOR V=1 TO 10 STEP 2:PRINT "HELLO, WORLD";V:NEXT V.
+// FOR V=1 TO 10:PRINT "HELLO, WORLD";V:NEXT V.
 std::vector<uint8_t> basicProgram() {
     std::vector<uint8_t> names;
     for (int v = 0; v < 128; ++v) {
@@ -98,21 +98,18 @@ std::vector<uint8_t> basicProgram() {
         names.push_back(static_cast<uint8_t>('0' + v / 10 % 10));
         names.push_back(static_cast<uint8_t>(0x80 | ('0' + v % 10)));
     }
-    const std::vector<uint8_t> one{0x0E, 0x40, 0x01, 0, 0, 0, 0};
     std::vector<uint8_t> lines;
     for (uint16_t n = 1; lines.size() < PUFF_MAX - 2000; ++n) {
         const auto var = static_cast<uint8_t>(0x80 | (n % 128));
-        std::vector<uint8_t> body{0x08, var, 0x2D};
-        body.insert(body.end(), one.begin(), one.end());
-        body.push_back(0x19);
-        body.insert(body.end(), one.begin(), one.end());
-        body.insert(body.end(), {0x14, 0, 0x20, 0x0F, 12});
-        for (char c : std::string("HELLO, WORLD")) body.push_back(static_cast<uint8_t>(c));
-        body.insert(body.end(), {0x15, var, 0x14, 0, 0x09, var, 0x16});
+        const std::vector<uint8_t> body{
+            0x08, var, 0x2D, 0x0E, 0x40, 0x01, 0,    0,    0,   0,    0x19, 0x0E, 0x40, 0x10,
+            0,    0,   0,    0,    0x14, 0,    0x20, 0x0F, 12,  'H',  'E',  'L',  'L',  'O',
+            ',',  ' ', 'W',  'O',  'R',  'L',  'D',  0x15, var, 0x14, 0,    0x09, var,  0x16};
         const auto length = static_cast<uint8_t>(body.size() + 4);
-        lines.insert(lines.end(), {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8),
-                                   length, length});
-        lines.insert(lines.end(), body.begin(), body.end());
+        for (uint8_t b :
+             {static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8), length, length})
+            lines.push_back(b);
+        for (uint8_t b : body) lines.push_back(b);
     }
     lines.insert(lines.end(), {0x00, 0x80, 6, 6, 0x19, 0x16});
     const uint16_t VNT = 0x0700;
@@ -136,6 +133,7 @@ void BM_BasicListing32K(benchmark::State& state) {
     for (auto _ : state) {
         sink.clear();
         korvel::viewers::basicListBuffer(g.ctx, sink);
+        state.counters["lines"] = static_cast<double>(sink.lines);
         benchmark::DoNotOptimize(sink.text.data());
     }
 }
