@@ -175,7 +175,7 @@ std::vector<uint8_t> DiskImageBuilder::atrBytes(const AtrOptions& options) const
     uint32_t paragraphs = options.paragraphs.value_or(static_cast<uint32_t>(data.size() / 16));
     uint16_t size = options.sectorSize.value_or(static_cast<uint16_t>(sectorSize_));
     uint16_t sig = options.signature.value_or(0x0296);
-    std::vector<uint8_t> out(16, 0);
+    std::vector<uint8_t> out(16 + data.size(), 0);
     out[0] = static_cast<uint8_t>(sig & 0xFF);
     out[1] = static_cast<uint8_t>(sig >> 8);
     out[2] = static_cast<uint8_t>(paragraphs & 0xFF);
@@ -183,7 +183,7 @@ std::vector<uint8_t> DiskImageBuilder::atrBytes(const AtrOptions& options) const
     out[4] = static_cast<uint8_t>(size & 0xFF);
     out[5] = static_cast<uint8_t>(size >> 8);
     out[6] = static_cast<uint8_t>((paragraphs >> 16) & 0xFF);
-    out.insert(out.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), out.begin() + 16);
     return out;
 }
 
