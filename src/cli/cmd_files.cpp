@@ -24,9 +24,10 @@ int runGet(CliSession& session, const GetOptions& o) {
     bool complete = true;
     const std::vector<uint8_t> bytes =
         session.disk().readWholeFile(session.handover.SEK_NR, &complete);
-    if (!complete) session.note(CLI_CHAIN_CUT, o.atariPath);
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return writeOutput(session, o.output, view) ? EXIT_OK : EXIT_ERROR;
+    if (!writeOutput(session, o.output, view)) return EXIT_ERROR;
+    // What the chain gave is kept for salvage, but a damaged file is no success.
+    return complete ? EXIT_OK : session.fail(CLI_CHAIN_CUT, o.atariPath);
 }
 
 int runText(CliSession& session, const TextOptions& o) {

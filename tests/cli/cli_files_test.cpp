@@ -1,4 +1,5 @@
 // korvel-cli get and text on builder-made images.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -62,14 +63,14 @@ TEST_F(CliTest, GetThatFailsLeavesAnExistingOutputAlone) {
     EXPECT_EQ(noFolder.err, "I/O-Error #2\n");
 }
 
-TEST_F(CliTest, GetWarnsAboutABrokenChain) {
+TEST_F(CliTest, GetOfABrokenChainKeepsWhatItReadButFails) {
     DiskImageBuilder b(720, 128);
     const uint16_t first = b.addFile("LOOP", "DAT", sampleBytes(250, 1));
     b.setLink(first + 1, first, 125);  // the second sector points back at the first
     const CliRun r = runCli({"get", b.writeAtr(folder.path(), "L.ATR").string(), "LOOP.DAT"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Sector chain broken, file incomplete: LOOP.DAT\n");
-    EXPECT_LE(r.out.size(), 720u * 125u);
+    EXPECT_EQ(r.out, asString(sampleBytes(250, 1)));
 }
 
 TEST_F(CliTest, TextPrintsUtf8Lines) {
@@ -85,6 +86,20 @@ TEST_F(CliTest, TextTakesTheEndOfLineCode) {
     // Byte 10 is the Atari's German u-umlaut unless it is made the end of line.
     EXPECT_EQ(runCli({"text", image, "UNIX.TXT"}).out, "oneütwoü\n");
     EXPECT_EQ(runCli({"text", image, "UNIX.TXT", "--eol", "10"}).out, "one\ntwo\n");
+}
+
+TEST_F(CliTest, TextSaysWhereItStopsALongFile) {
+    std::string line(79, 'A');
+    line += '\x9b';
+    std::string text;
+    while (text.size() < 40000) text += line;
+    DiskImageBuilder b(720, 128);
+    b.addFile("LONG", "TXT", text);
+    const CliRun r = runCli({"text", b.writeAtr(folder.path(), "T.ATR").string(), "LONG.TXT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 80), std::string(79, 'A') + "\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 32768 / 80 + 1);
+    EXPECT_EQ(r.err, "Text cut after 32768 bytes: LONG.TXT\n");
 }
 
 TEST_F(CliTest, GetAndTextRefuseDirectories) {
