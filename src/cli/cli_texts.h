@@ -21,8 +21,9 @@ enum CliMsg : int {
     CLI_FOLDER_TRUNCATED = 9,  // more than 512 entries in a PC folder
     CLI_TEXT_CUT = 10,         // plain text stops at the file buffer's size
     CLI_LIST_TRUNCATED = 11,   // a directory with more entries than ALISTE's 128 rows
+    CLI_SECTOR_OUTSIDE = 12,   // a sector number outside 1..SEK_MAX
 };
 
-extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
+extern const std::array<lang::TextRow, 12> CLI_MSG_ROWS;
 
 }  // namespace korvel::cli

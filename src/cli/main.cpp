@@ -11,7 +11,8 @@
     X(registerListCommands)         \
     X(registerFileCommands)         \
     X(registerRenderCommands)       \
-    X(registerViewCommands)
+    X(registerViewCommands)         \
+    X(registerSectorCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

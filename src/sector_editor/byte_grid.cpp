@@ -41,6 +41,8 @@ QWidget* ByteCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
                                         const QModelIndex& index) const {
     auto* editor = new CellEditor(parent);
     editor->setFrame(false);
+    editor->setAlignment(Qt::AlignCenter);
+    editor->setTextMargins(0, 0, 0, 0);
     const int column = index.column();
     const int row = index.row();
     if (cellKind(column) == CellKind::Hex) editor->setMaxLength(2);
@@ -72,6 +74,9 @@ ByteGrid::ByteGrid(QWidget* parent) : QTableWidget(GRID_ROWS, GRID_COLUMNS, pare
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
+    // Two bold digits fill a 24-pixel column: no eliding, no item padding.
+    setTextElideMode(Qt::ElideNone);
+    setStyleSheet("QTableView::item { padding: 0px; }");
     QFont font("Courier New");
     font.setPixelSize(15);
     font.setBold(true);
@@ -89,6 +94,7 @@ void ByteGrid::setCell(int row, int column, const QString& text, bool editable) 
         setItem(row, column, it);
     }
     it->setText(text);
+    it->setTextAlignment(Qt::AlignCenter);
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
     if (column == SEPARATOR_COLUMN) {
         it->setBackground(SILVER);

@@ -15,6 +15,11 @@ constexpr int32_t BOOT_SECTOR_LEN = 128;  // and always 128 bytes, even on doubl
 
 }  // namespace
 
+int32_t storedSectorLength(const disk::AtariDisk& disk, int32_t nr) {
+    const bool shortBoot = disk.LAYOUT == disk::ImageLayout::ShortBootSectors;
+    return shortBoot && nr >= 1 && nr <= BOOT_SECTORS ? BOOT_SECTOR_LEN : disk.SEK_LN;
+}
+
 std::array<uint8_t, 16> atrHeader(uint32_t paragraphs, int32_t SEK_LN) {
     std::array<uint8_t, 16> h{};
     h[0] = 0x96;
@@ -34,12 +39,11 @@ bool hasAtrExtension(std::string_view path) {
 std::vector<uint8_t> imageBody(const disk::AtariDisk& disk, bool atr) {
     const auto& work = disk.workingCopy();
     const std::size_t secLen = static_cast<std::size_t>(std::max(disk.SEK_LN, 0));
-    const bool shortBoot = atr && disk.LAYOUT == disk::ImageLayout::ShortBootSectors;
     std::vector<uint8_t> body;
     body.reserve(secLen * static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)));
     for (int32_t nr = 1; nr <= disk.SEK_MAX; ++nr) {
         std::size_t start = static_cast<std::size_t>(nr - 1) * secLen;
-        std::size_t len = shortBoot && nr <= BOOT_SECTORS ? BOOT_SECTOR_LEN : secLen;
+        std::size_t len = atr ? static_cast<std::size_t>(storedSectorLength(disk, nr)) : secLen;
         std::size_t have = start < work.size() ? std::min(len, work.size() - start) : 0;
         body.insert(body.end(), work.begin() + static_cast<std::ptrdiff_t>(start),
                     work.begin() + static_cast<std::ptrdiff_t>(start + have));

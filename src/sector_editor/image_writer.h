@@ -14,6 +14,10 @@
 
 namespace korvel::sector_editor {
 
+// Bytes sector `nr` holds on the disk: 128 for the boot sectors 1-3 of a double-density image
+// read with short boot sectors (the second half of their records is only padding), SEK_LN
+// otherwise.
+int32_t storedSectorLength(const disk::AtariDisk& disk, int32_t nr);
 // ATR header for `paragraphs` 16-byte paragraphs (bits 0-23 kept) of SEK_LN-byte sectors.
 std::array<uint8_t, 16> atrHeader(uint32_t paragraphs, int32_t SEK_LN);
 // True when the path ends in ".atr", in any case.

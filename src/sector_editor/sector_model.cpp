@@ -41,6 +41,7 @@ void SectorEditor::readSector() {
     // A failed read leaves APUFFER as it was; the editor then shows and writes nothing.
     I_MAX = validSector(SEK_NR) ? disk.READATSEKTOR(SEK_NR) : -1;
     if (I_MAX < 0) I_MAX = 0;
+    I_MAX = std::min(I_MAX, storedSectorLength(disk, SEK_NR));
 }
 
 bool SectorEditor::SEKTOREINLESEN() {

@@ -253,6 +253,16 @@ TEST_F(SectorEditorTest, SpartaImageShowsOnlyTheDiskSector) {
     EXPECT_EQ(editor.status().Dir_Nr, "---");
 }
 
+TEST_F(SectorEditorTest, DoubleDensityBootSectorsShow128Bytes) {
+    openImage(DiskImageBuilder(720, 256));  // boot sectors stored with 128 bytes each
+    diskMode("3");
+    editor.FormActivate(handover);
+    EXPECT_EQ(editor.sector().size(), 128u);
+    EXPECT_FALSE(editor.setByte(200, 1));  // padding that no saved image keeps
+    editor.InkrementSektor();
+    EXPECT_EQ(editor.sector().size(), 256u);
+}
+
 TEST_F(SectorEditorTest, LargeDiskUsesTheWholeFirstLinkByte) {
     DiskImageBuilder image(1440, 128);  // more than 1040 sectors: MSK 255
     image.setLink(10, 0x4A3, 125, 0, true);
