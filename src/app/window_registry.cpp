@@ -10,6 +10,7 @@
 #include "graphics/mode_dialog.h"
 #include "graphics/picture_window.h"
 #include "sector_editor/edit_form.h"
+#include "viewers/text_window.h"
 
 namespace korvel::app {
 
@@ -44,6 +45,12 @@ void attachStandardWindows(THauptForm& main) {
     hooks.sectorEditor = [edit, &p] {
         edit->setImageName(p.LabelPcFile);
         edit->exec();
+    };
+    auto* text = new viewers::TTextForm(p.disk, p.uebergabe, &main);
+    text->setHelpHandler([&p] { ZEIGEHILFE(p); });
+    hooks.textWindow = [text, &p] {
+        text->setSelection(p.atariSelection, p.LabelPcFile);
+        text->exec();
     };
 }
 
