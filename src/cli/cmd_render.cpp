@@ -127,7 +127,9 @@ int runRender(CliSession& session, const RenderOptions& o) {
     graphics::FORMPAINT(view.MODE, view.TYP, session.disk().APUFFER, iMax, target);
     if (session.dialogs.errorsShown > errorsBefore) return EXIT_ERROR;
     printStatus(session, status);
-    const graphics::PixelSurface out = graphics::scaled(surface, o.scale);
+    const graphics::PixelSurface big =
+        o.scale > 1 ? graphics::scaled(surface, o.scale) : graphics::PixelSurface(0, 0);
+    const graphics::PixelSurface& out = o.scale > 1 ? big : surface;
     const std::vector<uint8_t> bytes =
         graphics::encodeImage(graphics::pixelsOf(out), outputType(o.output));
     const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "graphics/indexed_png.h"
 #include "graphics/jpeg_writer.h"
 
 #pragma GCC diagnostic push
@@ -60,9 +61,20 @@ ImageFileType imageFileTypeOf(std::string_view path) {
     return ImageFileType::Unknown;
 }
 
-std::vector<uint8_t> encodePng(const RgbPixels& image) {
+std::vector<uint8_t> zlibStream(const std::vector<uint8_t>& bytes) {
+    int size = 0;
+    // stb only reads the data it is given.
+    unsigned char* packed = stbi_zlib_compress(const_cast<unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), &size, 8);
     std::vector<uint8_t> out;
-    if (!image.valid()) return out;
+    if (packed != nullptr) out.assign(packed, packed + size);
+    STBIW_FREE(packed);
+    return out;
+}
+
+std::vector<uint8_t> encodePng(const RgbPixels& image) {
+    std::vector<uint8_t> out = encodeIndexedPng(image);
+    if (!out.empty() || !image.valid()) return out;
     const std::vector<uint8_t> rgb = rgbBytes(image);
     // Rows of flat colour need no filter; trying all five per row doubles the time.
     stbi_write_force_png_filter = 0;

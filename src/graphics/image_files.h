@@ -17,7 +17,8 @@ enum class ImageFileType { Png, Bmp, Jpeg, Unknown };
 // The type an extension selects, without regard to case: .png, .bmp, .jpg / .jpeg.
 ImageFileType imageFileTypeOf(std::string_view path);
 
-// PNG file bytes; empty when the image is invalid.
+// PNG file bytes (with a palette up to 256 colours, RGB beyond); empty when the image is
+// invalid.
 std::vector<uint8_t> encodePng(const RgbPixels& image);
 // 24-bit uncompressed BMP file bytes; empty when the image is invalid.
 std::vector<uint8_t> encodeBmp(const RgbPixels& image);

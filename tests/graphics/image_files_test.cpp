@@ -139,6 +139,23 @@ TEST(ImageFiles, PngAndBmpKeepEveryPixel) {
     EXPECT_TRUE(encodePng(RgbPixels{}).empty());
 }
 
+TEST(ImageFiles, PngWithAPaletteOrWithRgbBeyond256Colours) {
+    const PixelSurface few = testPicture(64, 8);
+    EXPECT_EQ(encodePng(pixelsOf(few))[25], 3) << "colour type 3: palette";
+    PixelSurface many(32, 16);
+    for (int i = 0; i < 512; ++i) many.set(i % 32, i / 32, static_cast<Rgb>(i * 0x010203));
+    const std::vector<uint8_t> png = encodePng(pixelsOf(many));
+    EXPECT_EQ(png[25], 2) << "colour type 2: RGB";
+    const Decoded d = readWithStb(png);
+    ASSERT_EQ(d.width, 32);
+    for (int i : {0, 255, 256, 511}) {
+        const Rgb c = static_cast<Rgb>(i * 0x010203) & 0xFFFFFF;
+        EXPECT_EQ(d.at(i % 32, i / 32),
+                  (std::array<int, 3>{int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)}))
+            << i;
+    }
+}
+
 TEST(ImageFiles, ScaledRepeatsEachPixel) {
     const PixelSurface pic = testPicture(4, 2);
     const PixelSurface big = scaled(pic, 3);
