@@ -80,13 +80,12 @@ bool CliSession::openImage(const std::string& path, bool allowSparta) {
     return true;
 }
 
-bool CliSession::reportOpenFailure() {
+void CliSession::reportOpenFailure() {
     const int32_t code = atari->IOSTA;
     if (code > 0)
         common::IO_FEHLER(dialogs, code);
     else
         reportError(tx(lang::ERRMSG_ROWS, 1));
-    return false;
 }
 
 }  // namespace korvel::cli

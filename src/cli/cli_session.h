@@ -88,7 +88,8 @@ public:
 private:
     std::unique_ptr<disk::AtariDisk> atari;
     TempFolder tempFolder;
-    bool reportOpenFailure();
+    // The image file could not be opened: its I/O error, which the format check leaves unshown.
+    void reportOpenFailure();
 };
 
 // Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and
