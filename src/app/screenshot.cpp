@@ -7,6 +7,7 @@
 #include "app/about_box.h"
 #include "app/list_box.h"
 #include "app/main_window.h"
+#include "sector_editor/edit_form.h"
 
 namespace korvel::app {
 
@@ -30,6 +31,25 @@ void clickRow(ListBox* list, int row) {
     QApplication::sendEvent(list->viewport(), &release);
 }
 
+// The sector editor in file mode (MODE 1) on the selected Atari row or in disk mode (MODE 0),
+// shown without a modal loop; disk mode starts at sector 1 without asking.
+void saveSectorEditor(THauptForm& window, int32_t mode, const QString& path) {
+    Programm& p = window.programm();
+    Uebergabe handover = p.uebergabe;
+    handover.MODE = mode;
+    if (mode == 1) {
+        if (p.atariSelection < 0) return;
+        handover.I_AKT = p.atariSelection;
+        handover.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(p.atariSelection)].SECT;
+    }
+    platform::SilentDialogs silent;
+    sector_editor::TEditForm form(p.disk, handover, silent, p.sprache, &window);
+    form.setImageName(p.LabelPcFile);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(path);
+}
+
 void selectAndSave(THauptForm& window) {
     const QString image = env("KORVEL_SCREENSHOT_IMAGE");
     for (int row = 0; !image.isEmpty() && row < window.PcList->count(); ++row)
@@ -51,6 +71,10 @@ void selectAndSave(THauptForm& window) {
         QApplication::processEvents();
         box.grab().save(about);
     }
+    if (const QString sector = env("KORVEL_SCREENSHOT_SECTOR"); !sector.isEmpty())
+        saveSectorEditor(window, 1, sector);
+    if (const QString disk = env("KORVEL_SCREENSHOT_SECTOR_DISK"); !disk.isEmpty())
+        saveSectorEditor(window, 0, disk);
     window.close();
 }
 

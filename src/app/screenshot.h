@@ -5,6 +5,9 @@
 //   KORVEL_SCREENSHOT_IMAGE=DEMO.ATR   the PC list row to open (optional)
 //   KORVEL_SCREENSHOT_ROW=3            the Atari list row to select (optional)
 //   KORVEL_SCREENSHOT_ABOUT=about.png  also save the about box (optional)
+//   KORVEL_SCREENSHOT_SECTOR=file.png  also save the sector editor on the selected file (optional)
+//   KORVEL_SCREENSHOT_SECTOR_DISK=disk.png  also save the sector editor on the whole disk at
+//                                      sector 1 (optional)
 namespace korvel::app {
 
 class THauptForm;

@@ -10,6 +10,7 @@
 
 #include "sector_editor/editor_fixture.h"
 #include "sector_editor/sector_model.h"
+#include "support/testdata.h"
 
 namespace korvel::sector_editor {
 namespace {
@@ -169,6 +170,37 @@ TEST_F(SaveImageTest, FailedSaveLeavesTheOriginalIntact) {
     EXPECT_EQ(dialogs.messages[0].icon, platform::Icon::Error);
     EXPECT_EQ(readFile(folder.path() / "TEST.ATR"), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+}
+
+// Real images of every density: one byte edited and written, the image saved under its own
+// name in another folder; the saved file differs from the original in that byte only.
+TEST_F(SaveImageTest, RealImagesRoundTrip) {
+    KORVEL_REQUIRE_TESTDATA();
+    const char* names[] = {"atrcopy_dos_sd_test1.atr", "atrcopy_dos_ed_test1.atr",
+                           "atrcopy_dos_dd_test1.atr", "atrcopy_sd_dd_test1.atr",
+                           "atrcopy_kboot_test1.atr",  "xedisk_DOS25.XFD"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const fs::path original = test::testdataDir() / "images" / name;
+        disk.TMPPFAD(folder.str());
+        disk.PCPFAD = original.parent_path().string();
+        ASSERT_TRUE(disk.SEKFORMAT(name));
+        disk.LESEPCFILE(name);
+        ASSERT_EQ(disk.IOSTA, 0);
+        const int32_t sector = disk.SEK_MAX;  // the last sector: offsets depend on the layout
+        ASSERT_EQ(disk.READATSEKTOR(sector), disk.SEK_LN);
+        disk.APUFFER[0] ^= 0xFF;
+        ASSERT_TRUE(disk.WRITEATSEKTOR(sector));
+        auto saved = save(name);
+        auto before = readFile(original);
+        ASSERT_EQ(saved.size(), before.size());
+        const std::size_t edited = before.size() - static_cast<std::size_t>(disk.SEK_LN);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const uint8_t expected = i == edited ? before[i] ^ 0xFF : before[i];
+            if (saved[i] != expected) FAIL() << "byte " << i;
+        }
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
 }
 
 TEST_F(SaveImageTest, MissingFolderIsReported) {
