@@ -1,16 +1,16 @@
 #include "viewers/text_search.h"
 
-#include <algorithm>
-
 namespace korvel::viewers {
 
 namespace {
 
 // Only a-z change; a UTF-8 sequence never contains these bytes, so umlauts stay as they are.
+// A plain index loop: this runs over a whole megabyte-sized disassembly on every search.
 std::string foldAsciiLetters(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    char* p = out.data();
+    for (std::size_t i = 0, n = out.size(); i < n; ++i)
+        if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - ('a' - 'A'));
     return out;
 }
 
@@ -35,13 +35,16 @@ int32_t controlUnits(std::string_view bytes, std::string_view following) {
 
 std::string joinWithCrLf(std::string_view lfText) {
     std::string out;
-    out.reserve(lfText.size() +
-                static_cast<std::size_t>(std::count(lfText.begin(), lfText.end(), '\n')));
-    for (char c : lfText) {
-        if (c == '\n') out.push_back('\r');
-        out.push_back(c);
+    out.reserve(lfText.size() + lfText.size() / 8);  // room for a CR per line of 8 or more
+    for (std::size_t from = 0;;) {
+        const std::size_t at = lfText.find('\n', from);
+        if (at == std::string_view::npos) {
+            out.append(lfText.substr(from));
+            return out;
+        }
+        out.append(lfText.substr(from, at - from)).append("\r\n");
+        from = at + 1;
     }
-    return out;
 }
 
 FoundText FINDINMEMO(std::string_view text, std::string_view search, int32_t start) {
