@@ -1,8 +1,9 @@
+#include "common/strings.h"
+
 #include <gtest/gtest.h>
 
 #include "common/charsets.h"
 #include "common/io_error.h"
-#include "common/strings.h"
 #include "support/scripted_dialogs.h"
 
 using namespace korvel::common;
@@ -12,9 +13,12 @@ TEST(Strings, HexFormattingAndParsing) {
     EXPECT_EQ(DEZTOHEX(720, 4), "02D0");
     EXPECT_EQ(DEZTOHEX(0, 4), "0000");
     EXPECT_EQ(DEZTOHEX(10, 2), "0A");
-    struct { const char* in; uint16_t out; } cases[] = {
-        {"ff", 255}, {"FF", 255}, {"1f", 31}, {"0168", 360}, {"$10", 0}, {"12345", 0x2345},
-        {"G1", 0},   {" 1", 0},   {"", 0},
+    struct {
+        const char* in;
+        uint16_t out;
+    } cases[] = {
+        {"ff", 255},       {"FF", 255}, {"1f", 31}, {"0168", 360}, {"$10", 0},
+        {"12345", 0x2345}, {"G1", 0},   {" 1", 0},  {"", 0},
     };
     for (auto& c : cases) EXPECT_EQ(HEXTODEZ(c.in), c.out) << c.in;
 }
@@ -56,7 +60,9 @@ TEST(Charsets, TabExpansionCountsInputPositions) {
 
 TEST(Charsets, Cp437ToUtf8) {
     std::string s;
-    appendCp437(s, "\x81\x84\x8E\x94\x99\x9A" "A");
+    appendCp437(s,
+                "\x81\x84\x8E\x94\x99\x9A"
+                "A");
     EXPECT_EQ(s, "üäÄöÖÜA");
 }
 

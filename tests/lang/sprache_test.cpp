@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "lang/sprache.h"
+
+#include <gtest/gtest.h>
 
 using namespace korvel::lang;
 
