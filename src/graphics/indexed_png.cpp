@@ -59,11 +59,27 @@ bool indexPixels(const RgbPixels& image, std::vector<Rgb>& palette, std::vector<
     return true;
 }
 
-std::vector<uint8_t> header(const RgbPixels& image) {
+// The same rows with two 4-bit indices per byte (left pixel in the high nibble).
+std::vector<uint8_t> packNibbles(const std::vector<uint8_t>& rows, int width, int height) {
+    const std::size_t inRow = static_cast<std::size_t>(width) + 1;
+    std::vector<uint8_t> packed;
+    packed.reserve((static_cast<std::size_t>(width + 1) / 2 + 1) *
+                   static_cast<std::size_t>(height));
+    for (std::size_t row = 0; row < rows.size(); row += inRow) {
+        packed.push_back(rows[row]);  // filter byte
+        for (std::size_t x = 1; x < inRow; x += 2) {
+            const uint8_t right = x + 1 < inRow ? rows[row + x + 1] : 0;
+            packed.push_back(static_cast<uint8_t>(rows[row + x] << 4 | right));
+        }
+    }
+    return packed;
+}
+
+std::vector<uint8_t> header(const RgbPixels& image, uint8_t bits) {
     std::vector<uint8_t> h;
     put32(h, static_cast<uint32_t>(image.width));
     put32(h, static_cast<uint32_t>(image.height));
-    h.insert(h.end(), {8, 3, 0, 0, 0});  // 8 bits, palette, deflate, no filter set, no interlace
+    h.insert(h.end(), {bits, 3, 0, 0, 0});  // palette, deflate, no filter set, no interlace
     return h;
 }
 
@@ -73,6 +89,8 @@ std::vector<uint8_t> encodeIndexedPng(const RgbPixels& image) {
     std::vector<Rgb> palette;
     std::vector<uint8_t> rows;
     if (!image.valid() || !indexPixels(image, palette, rows)) return {};
+    const uint8_t bits = palette.size() <= 16 ? 4 : 8;
+    if (bits == 4) rows = packNibbles(rows, image.width, image.height);
     const std::vector<uint8_t> idat = zlibStream(rows);
     if (idat.empty()) return {};
 
@@ -81,7 +99,7 @@ std::vector<uint8_t> encodeIndexedPng(const RgbPixels& image) {
         plte.insert(plte.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
                                  static_cast<uint8_t>(c)});
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(out, "IHDR", header(image));
+    chunk(out, "IHDR", header(image, bits));
     chunk(out, "PLTE", plte);
     chunk(out, "IDAT", idat);
     chunk(out, "IEND", {});

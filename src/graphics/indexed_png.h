@@ -1,7 +1,7 @@
 #pragma once
-// PNG files with a colour palette (colour type 3, 8 bits per pixel). Atari pictures hold at most
-// 16 colours, so a palette PNG carries a third of the data of an RGB one and is deflated in a
-// third of the time.
+// PNG files with a colour palette (colour type 3): 4 bits per pixel up to 16 colours, 8 bits up
+// to 256. Atari pictures hold at most 16 colours, so the deflated data is a sixth of an RGB
+// image's and the file is written in a fraction of the time.
 #include <cstdint>
 #include <vector>
 

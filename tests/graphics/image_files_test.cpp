@@ -139,9 +139,27 @@ TEST(ImageFiles, PngAndBmpKeepEveryPixel) {
     EXPECT_TRUE(encodePng(RgbPixels{}).empty());
 }
 
-TEST(ImageFiles, PngWithAPaletteOrWithRgbBeyond256Colours) {
-    const PixelSurface few = testPicture(64, 8);
-    EXPECT_EQ(encodePng(pixelsOf(few))[25], 3) << "colour type 3: palette";
+// Odd-width pictures with 16 and 17 colours: 4 and 8 bits per palette index.
+TEST(ImageFiles, PalettePngIndexSizes) {
+    for (int colours : {16, 17}) {
+        PixelSurface pic(7, 3);
+        for (int i = 0; i < 21; ++i)
+            pic.set(i % 7, i / 7, static_cast<Rgb>((i % colours) * 0x0F0E0D));
+        const std::vector<uint8_t> png = encodePng(pixelsOf(pic));
+        EXPECT_EQ(png[24], colours == 16 ? 4 : 8) << "bit depth";
+        EXPECT_EQ(png[25], 3) << "colour type 3: palette";
+        const Decoded d = readWithStb(png);
+        ASSERT_EQ(d.width, 7);
+        for (int i = 0; i < 21; ++i) {
+            const Rgb c = pic.at(i % 7, i / 7);
+            EXPECT_EQ(d.at(i % 7, i / 7),
+                      (std::array<int, 3>{int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)}))
+                << colours << " colours, pixel " << i;
+        }
+    }
+}
+
+TEST(ImageFiles, PngWithRgbBeyond256Colours) {
     PixelSurface many(32, 16);
     for (int i = 0; i < 512; ++i) many.set(i % 32, i / 32, static_cast<Rgb>(i * 0x010203));
     const std::vector<uint8_t> png = encodePng(pixelsOf(many));
