@@ -129,12 +129,16 @@ void TCfgForm::ComboBox1Change(int item) {
 }
 
 void TCfgForm::OkButtonClick() {
+    // Enter presses OK without the edit losing the focus; the list is upper-cased all the same.
+    const auto list = [](const QLineEdit* edit) {
+        return firstCharacters(fromQt(edit->text().toUpper()), EXT_LIMIT);
+    };
     disk::ExtensionLists& ext = p_.disk.EXT;
-    ext.EXT_TXT = firstCharacters(fromQt(TxtEdit->text()), EXT_LIMIT);
-    ext.EXT_QUE = firstCharacters(fromQt(QueEdit->text()), EXT_LIMIT);
-    ext.EXT_BIN = firstCharacters(fromQt(BinEdit->text()), EXT_LIMIT);
-    ext.EXT_PIC = firstCharacters(fromQt(PicEdit->text()), EXT_LIMIT);
-    ext.EXT_FNT = firstCharacters(fromQt(FntEdit->text()), EXT_LIMIT);
+    ext.EXT_TXT = list(TxtEdit);
+    ext.EXT_QUE = list(QueEdit);
+    ext.EXT_BIN = list(BinEdit);
+    ext.EXT_PIC = list(PicEdit);
+    ext.EXT_FNT = list(FntEdit);
     p_.sprache.SPRACHE = SPR;
     accept();
 }
