@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -53,6 +54,7 @@ TTextForm::TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* p
     for (QMenu* menu : menus) menuBar->addMenu(menu);
     createToolbar();
     IconLeiste->setFixedHeight(TOOLBAR_HEIGHT);
+    IconLeiste->layout()->setContentsMargins(2, 0, 2, 0);
     layout->addWidget(IconLeiste);
     TextFeld = new QPlainTextEdit(this);
     TextFeld->setObjectName("TextFeld");
@@ -114,6 +116,7 @@ void TTextForm::showSegmentControls() {
     QAction* adress = action(TextAction::Startadr);
     adress->setVisible(sc.shown);
     adress->setEnabled(sc.shown);
+    segmentGap->setVisible(sc.shown);
     staticTextItem->setVisible(sc.shown);
     bevelItem->setVisible(sc.shown);
     SegmentLabel->setText(QString::fromStdString(sc.label()));

@@ -113,7 +113,9 @@ private:
     TFindForm* FindForm = nullptr;
     std::array<QAction*, TEXT_ACTION_COUNT> actions{};
     std::array<QMenu*, 5> menus{};
-    // Toolbar items of the widgets beside AdressButton (their visibility is the action's).
+    // Toolbar items of the gap before AdressButton and of the widgets after it (a widget in a
+    // toolbar is shown and hidden through its item).
+    QAction* segmentGap = nullptr;
     QAction* staticTextItem = nullptr;
     QAction* bevelItem = nullptr;
     QAction* upDownItem = nullptr;

@@ -80,13 +80,13 @@ const std::array<MenuSpec, 5>& menuSpecs() {
     return specs;
 }
 
-// Toolbar buttons left to right; nullopt leaves a gap between groups. The segment controls
-// follow AdressButton.
-constexpr std::array<std::optional<TextAction>, 15> TOOLBAR = {
+// Toolbar buttons left to right; nullopt leaves a gap between groups. The gap before
+// AdressButton and the segment controls after it come and go with them.
+constexpr std::array<std::optional<TextAction>, 14> TOOLBAR = {
     TextAction::Schliessen, std::nullopt,           TextAction::Drucken,      TextAction::Speichern,
     std::nullopt,           TextAction::Schriftart, TextAction::Suchen,       TextAction::Weiter,
     std::nullopt,           TextAction::Kopieren,   TextAction::Ausschneiden, TextAction::Einfuegen,
-    TextAction::Loeschen,   std::nullopt,           TextAction::Startadr};
+    TextAction::Loeschen,   TextAction::Startadr};
 
 constexpr TextAction CLIPBOARD_EDITS[] = {TextAction::Kopieren, TextAction::Ausschneiden,
                                           TextAction::Loeschen};
@@ -162,6 +162,7 @@ void TTextForm::createToolbar() {
 
 // "Datensegment", the framed segment number and the up/down control beside AdressButton.
 void TTextForm::createSegmentControls() {
+    segmentGap = IconLeiste->insertSeparator(action(TextAction::Startadr));
     StaticText1 = new QLabel(IconLeiste);
     StaticText1->setObjectName("StaticText1");
     StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
