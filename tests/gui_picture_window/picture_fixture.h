@@ -17,13 +17,14 @@
 
 namespace korvel::test {
 
-// The one QApplication of the test program.
+// The one QApplication of the test program; never destroyed, since tearing Qt down from the
+// exit handlers crashes in its input-device cleanup.
 inline QApplication& guiApp() {
     static int argc = 1;
     static char name[] = "test_gui_picture_window";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A Koala file header (FF 80, compression type, colour registers 13-15 and 17) followed by
