@@ -98,7 +98,8 @@ void TTextForm::FormActivate() {
     showSegmentControls();
     TextFeld->clear();
     TextAreaSink sink(lineCapacity);
-    runView(ctx, sink);
+    // No caption means no file was selected: nothing to read, the text stays empty.
+    if (!caption.empty()) runView(ctx, sink);
     showText(std::move(sink.text));
     TextFeld->setFont(standardFont(ctx.fontSize));
     showSegmentControls();

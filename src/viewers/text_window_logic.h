@@ -40,7 +40,8 @@ struct TextAreaSink : LineSink {
 // Opening steps 7-8 for the mode in ctx.ub.TYP: segment controls reset, F_ABBR false, font
 // size 10. TYP 5: caption `imageName` + " - " + T_MSG row 12, I_AKT := 0. Any other TYP:
 // the file in ALISTE row `atariRow` is selected (I_AKT, SEK_NR, BINFILE) and the caption is
-// its name without blanks + " - " + T_MSG row 7 + TYP. Returns the caption.
+// its name without blanks + " - " + T_MSG row 7 + TYP. Returns the caption; "" when no file
+// is selected (a row outside ALISTE), and then no generator may run.
 std::string prepareView(GenContext& ctx, int32_t atariRow, std::string_view imageName);
 
 // Runs the generator of ctx.ub.TYP (0 TEXT, 1 HEXDUMP, 2 SEGM, 3 ASSEMBL, 4 BASICLIST,

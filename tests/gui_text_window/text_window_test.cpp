@@ -36,6 +36,14 @@ TEST_F(TextWindowTest, CaptionPerViewInBothLanguages) {
     }
 }
 
+TEST_F(TextWindowTest, WithoutASelectedFileNothingIsRead) {
+    ub.TYP = 1;
+    form->setSelection(-1, "TEST.ATR");
+    form->show();
+    EXPECT_EQ(text(), "");
+    EXPECT_TRUE(f.dialogs.inputs.empty());
+}
+
 TEST_F(TextWindowTest, OpeningSetsSizeFontTextsAndShowsTheText) {
     english();
     open(0, "README.DOC");
