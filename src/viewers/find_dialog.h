@@ -18,6 +18,7 @@ public:
     // SUCHTXT: the last text confirmed with "Suche" (UTF-8); a cancel leaves it unchanged.
     const std::string& SUCHTXT() const { return SUCHTEXT; }
 
+    // The edit field and the two buttons (for tests).
     QLineEdit* editFind() const { return EditFind; }
     QPushButton* findButton() const { return FindButton; }
     QPushButton* cancelButton() const { return CancelButton; }

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -82,6 +83,7 @@ public:
 
     // The menu item / toolbar action of a command.
     QAction* action(TextAction id) const { return actions[static_cast<std::size_t>(id)]; }
+    // The controls and the state behind them, as the commands leave them (for tests).
     QPlainTextEdit* textArea() const { return TextFeld; }
     QToolBar* toolbar() const { return IconLeiste; }
     UpDownControl* segmentUpDown() const { return SegmentUpDown; }
@@ -99,6 +101,7 @@ private:
     int32_t atariRow = -1;
     std::string imageName;
     std::size_t lineCapacity = TEXT_AREA_MAX_LINES;
+    std::unique_ptr<QPrinter> printer;  // kept, so the print dialog keeps its last settings
     std::function<void()> help;
     SavePathChooser chooseSavePath;
     PrinterChooser choosePrinter;
@@ -150,7 +153,7 @@ private:
     void LoeschenClick();
     QString plainText() const;
     std::optional<QString> askSavePath(const QString& folder, const QString& name);
-    bool askPrinter(QPrinter& printer);
+    bool askPrinter();
 };
 
 }  // namespace korvel::viewers

@@ -23,16 +23,16 @@ QString TTextForm::plainText() const {
 }
 
 void TTextForm::DruckenClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!askPrinter(printer)) return;
+    if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!askPrinter()) return;
     PrintRequest request{textLines(plainText()), TextFeld->font(), windowTitle(),
                          action(TextAction::Titel)->isChecked()};
-    printText(printer, request, ctx.sprache());
+    printText(*printer, request, ctx.sprache());
 }
 
-bool TTextForm::askPrinter(QPrinter& printer) {
-    if (choosePrinter) return choosePrinter(printer);
-    QPrintDialog dialog(&printer, this);
+bool TTextForm::askPrinter() {
+    if (choosePrinter) return choosePrinter(*printer);
+    QPrintDialog dialog(printer.get(), this);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -16,6 +16,7 @@ public:
     void setRange(int min, int max);
     // Sets the position, kept within the range; emits nothing.
     void setPosition(int position);
+    // The position and the range.
     int position() const { return pos; }
     int minimum() const { return lo; }
     int maximum() const { return hi; }
