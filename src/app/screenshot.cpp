@@ -7,6 +7,9 @@
 #include "app/about_box.h"
 #include "app/list_box.h"
 #include "app/main_window.h"
+#include "graphics/colour_dialog.h"
+#include "graphics/picture_commands.h"
+#include "graphics/picture_window.h"
 #include "sector_editor/edit_form.h"
 
 namespace korvel::app {
@@ -50,6 +53,35 @@ void saveSectorEditor(THauptForm& window, int32_t mode, const QString& path) {
     form.grab().save(path);
 }
 
+// The picture window on the selected Atari row, shown without a modal loop: a picture in the
+// format the show-picture command guesses (MODE 1) or a multicolour character set (MODE 0).
+void savePictureWindow(THauptForm& window, int32_t mode, const QString& path) {
+    Programm& p = window.programm();
+    if (p.atariSelection < 0) return;
+    platform::SilentDialogs silent;
+    Uebergabe& u = p.uebergabe;
+    if (mode == 1) {
+        graphics::loadPictureFile(p.disk, u, p.atariSelection);
+    } else {
+        u.MODE = 0;
+        u.TYP = 1;
+        graphics::LADEZS(p.disk, u, p.atariSelection, silent, p.sprache);
+    }
+    graphics::TFarbForm colours(p.palette, p.sprache, &window);
+    graphics::TBildForm form(p.disk, u, p.palette, p.sprache, silent, colours, &window);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(path);
+}
+
+void saveColourDialog(THauptForm& window, const QString& path) {
+    Programm& p = window.programm();
+    graphics::TFarbForm dialog(p.palette, p.sprache, &window);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.grab().save(path);
+}
+
 void selectAndSave(THauptForm& window) {
     const QString image = env("KORVEL_SCREENSHOT_IMAGE");
     for (int row = 0; !image.isEmpty() && row < window.PcList->count(); ++row)
@@ -75,6 +107,12 @@ void selectAndSave(THauptForm& window) {
         saveSectorEditor(window, 1, sector);
     if (const QString disk = env("KORVEL_SCREENSHOT_SECTOR_DISK"); !disk.isEmpty())
         saveSectorEditor(window, 0, disk);
+    if (const QString picture = env("KORVEL_SCREENSHOT_PICTURE"); !picture.isEmpty())
+        savePictureWindow(window, 1, picture);
+    if (const QString font = env("KORVEL_SCREENSHOT_FONT"); !font.isEmpty())
+        savePictureWindow(window, 0, font);
+    if (const QString colours = env("KORVEL_SCREENSHOT_COLOURS"); !colours.isEmpty())
+        saveColourDialog(window, colours);
     window.close();
 }
 

@@ -8,6 +8,10 @@
 //   KORVEL_SCREENSHOT_SECTOR=file.png  also save the sector editor on the selected file (optional)
 //   KORVEL_SCREENSHOT_SECTOR_DISK=disk.png  also save the sector editor on the whole disk at
 //                                      sector 1 (optional)
+//   KORVEL_SCREENSHOT_PICTURE=pic.png  also save the picture window on the selected file, in the
+//                                      guessed format (optional)
+//   KORVEL_SCREENSHOT_FONT=font.png    also save the selected file as a multicolour font (optional)
+//   KORVEL_SCREENSHOT_COLOURS=col.png  also save the colour dialog (optional)
 namespace korvel::app {
 
 class THauptForm;

@@ -23,7 +23,9 @@ PictureStatusPanel::PictureStatusPanel(QWidget* parent) : QWidget(parent) {
         auto* label = new QLabel(this);
         label->setObjectName(QString("Label%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(FIELD_WIDTHS[i]);
+        // At least the design width; wider when a text (in a larger font) needs it.
+        label->setMinimumWidth(FIELD_WIDTHS[i]);
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         label->setFont(bold);
         QPalette navy = label->palette();
         navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
