@@ -11,6 +11,7 @@
 #include "graphics/picture_commands.h"
 #include "graphics/picture_window.h"
 #include "sector_editor/edit_form.h"
+#include "viewers/text_window.h"
 
 namespace korvel::app {
 
@@ -82,6 +83,32 @@ void saveColourDialog(THauptForm& window, const QString& path) {
     dialog.grab().save(path);
 }
 
+// Answers every start-address question of the text window with the same text.
+struct AnsweringDialogs : platform::SilentDialogs {
+    std::string answer;
+    std::optional<std::string> input(std::string_view, std::string_view,
+                                     std::string_view) override {
+        return answer;
+    }
+};
+
+// The text window in view TYP on the selected Atari row, shown without a modal loop.
+void saveTextWindow(THauptForm& window, const QString& path) {
+    Programm& p = window.programm();
+    AnsweringDialogs dialogs;
+    const QString input = env("KORVEL_SCREENSHOT_TEXT_INPUT");
+    dialogs.answer = input.isEmpty() ? "0" : input.toStdString();
+    platform::Dialogs* programDialogs = p.disk.dialogs;
+    p.disk.dialogs = &dialogs;
+    p.uebergabe.TYP = env("KORVEL_SCREENSHOT_TEXT_TYP").toInt();
+    viewers::TTextForm form(p.disk, p.uebergabe, &window);
+    form.setSelection(p.atariSelection, p.LabelPcFile);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(path);
+    p.disk.dialogs = programDialogs;
+}
+
 void selectAndSave(THauptForm& window) {
     const QString image = env("KORVEL_SCREENSHOT_IMAGE");
     for (int row = 0; !image.isEmpty() && row < window.PcList->count(); ++row)
@@ -113,6 +140,8 @@ void selectAndSave(THauptForm& window) {
         savePictureWindow(window, 0, font);
     if (const QString colours = env("KORVEL_SCREENSHOT_COLOURS"); !colours.isEmpty())
         saveColourDialog(window, colours);
+    if (const QString text = env("KORVEL_SCREENSHOT_TEXT"); !text.isEmpty())
+        saveTextWindow(window, text);
     window.close();
 }
 

@@ -12,6 +12,10 @@
 //                                      guessed format (optional)
 //   KORVEL_SCREENSHOT_FONT=font.png    also save the selected file as a multicolour font (optional)
 //   KORVEL_SCREENSHOT_COLOURS=col.png  also save the colour dialog (optional)
+//   KORVEL_SCREENSHOT_TEXT=text.png    also save the text window in view KORVEL_SCREENSHOT_TEXT_TYP
+//                                      (0..5, default 0) on the selected file, a start-address
+//                                      question answered with KORVEL_SCREENSHOT_TEXT_INPUT
+//                                      (default "0") (optional)
 namespace korvel::app {
 
 class THauptForm;
