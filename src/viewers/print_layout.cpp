@@ -7,14 +7,14 @@
 namespace korvel::viewers {
 
 std::vector<PrintedPage> layoutPages(int32_t lineCount, int32_t FNT_SIZE, bool title) {
-    const int32_t rowHeight = 10 * std::max(FNT_SIZE, 1);
+    // No font comes near 1000 points; the bound keeps every position far from overflowing.
+    const int32_t rowHeight = 10 * std::clamp(FNT_SIZE, 1, 1000);
     const int32_t top = HEADER_Y + (title ? 2 * rowHeight : 0);
     std::vector<PrintedPage> pages(1);
     int32_t row = 0;
     for (int32_t line = 0; line < lineCount; ++line) {
         pages.back().lines.push_back({line, top + row * rowHeight});
-        // Compared in 64 bits: a huge font must not overflow into an endless page.
-        if (int64_t{row} * rowHeight > PAGE_ROW_LIMIT && line + 1 < lineCount) {
+        if (row * rowHeight > PAGE_ROW_LIMIT && line + 1 < lineCount) {
             pages.push_back({pages.back().number + 1, {}});
             row = 0;
         } else {

@@ -31,7 +31,7 @@ struct PrintedPage {
     std::vector<PrintedLine> lines;
 };
 
-// Pages for `lineCount` lines in a font of FNT_SIZE points (values below 1 count as 1); with
+// Pages for `lineCount` lines in a font of FNT_SIZE points (kept within 1..1000); with
 // `title` every page's lines start 20 * FNT_SIZE lower. No lines give one page with only its
 // header, so the print job always shows what was printed.
 std::vector<PrintedPage> layoutPages(int32_t lineCount, int32_t FNT_SIZE, bool title);
