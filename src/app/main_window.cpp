@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTabBar>
@@ -51,7 +52,21 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
             });
 }
 
-THauptForm::~THauptForm() = default;
+THauptForm::~THauptForm() {
+    // The child windows and controls outlive this body; nothing they do while they are taken
+    // down may reach the model, which goes first.
+    closing_ = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    Edit1->removeEventFilter(this);
+    SortTabSet->removeEventFilter(this);
+    SortTabSet->disconnect(this);
+    for (ListBox* list : {PcList, AtariList}) {
+        list->keyHandler = nullptr;
+        list->disconnect(this);
+    }
+    model_->hooks = WindowHooks{};
+    qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+}
 
 void THauptForm::run(const std::function<void()>& operation) {
     if (inOperation_) {
