@@ -25,16 +25,15 @@ std::string indentation(int32_t level) {
     return std::string(static_cast<std::size_t>(level - 1) * 5, ' ') + "  +- ";
 }
 
-// Enters the subdirectory `entry` below level STX when the stack has room and the directory
-// was not listed before; true when entered.
-bool enterSubdirectory(disk::AtariDisk& disk, const disk::AFILES& entry, int32_t next,
-                       std::vector<int32_t>& visited) {
-    if (disk.STX + 1 >= disk::STAPEL_LEVELS) return false;
+// Enters the subdirectory `entry` below level STX, noting where the parent's listing goes on,
+// unless the directory was listed before or the stack is full; true when entered.
+bool descend(disk::AtariDisk& disk, const disk::AFILES& entry, int32_t next,
+             std::vector<int32_t>& visited) {
     if (std::find(visited.begin(), visited.end(), entry.SECT) != visited.end()) return false;
+    const int32_t parent = disk.STX;
+    if (!disk.enterSubdirectory(entry)) return false;
     visited.push_back(entry.SECT);
-    disk.STAPEL[static_cast<std::size_t>(disk.STX)].J_AKT = next;
-    ++disk.STX;
-    disk.STAPEL[static_cast<std::size_t>(disk.STX)] = {entry.NAME, entry.SIZE, entry.SECT, 0, 0};
+    disk.STAPEL[static_cast<std::size_t>(parent)].J_AKT = next;
     return true;
 }
 
@@ -54,8 +53,7 @@ std::vector<std::string> walkTree(GenContext& ctx) {
         for (; I_AKT <= last && !entered; ++I_AKT) {
             const disk::AFILES& entry = disk.ALISTE[static_cast<std::size_t>(I_AKT)];
             lines.push_back(reportEntryLine(entry, disk.STX));
-            entered =
-                entry.ATTR == ATTR_SUBDIR && enterSubdirectory(disk, entry, I_AKT + 1, visited);
+            entered = entry.ATTR == ATTR_SUBDIR && descend(disk, entry, I_AKT + 1, visited);
         }
         if (!entered) --disk.STX;
     }
