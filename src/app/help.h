@@ -5,8 +5,8 @@
 
 namespace korvel::app {
 
-// Opens STAMMPFAD + H_STA[10]; when that file does not exist shows ERRMSG[3] (error, OK). The
-// other language's document is never used instead.
+// Opens STAMMPFAD + H_STA[10], or else the document of that name in one of p.helpFolders; when
+// none exists shows ERRMSG[3] (error, OK). The other language's document is never used instead.
 void ZEIGEHILFE(Programm& p);
 
 }  // namespace korvel::app

@@ -1,8 +1,10 @@
 // korvel: the desktop program. Optional argument: a folder to list in place of the stored one.
 #include <QApplication>
 #include <QIcon>
+#include <string>
 
 #include "app/main_window.h"
+#include "app/resources.h"
 #include "app/screenshot.h"
 #include "app/window_registry.h"
 
@@ -10,11 +12,15 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVEL"));
     QApplication::setApplicationVersion(QStringLiteral("4.2.4"));
+    korvel::app::registerResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/korvel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("korvel"));
 
     korvel::app::THauptForm window;
     korvel::app::attachStandardWindows(window);
+    const std::string programFolder =
+        korvel::platform::fromQt(QCoreApplication::applicationDirPath());
+    window.programm().helpFolders = {programFolder, programFolder + "/../share/doc/korvel"};
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) window.model().useFolderArgument(korvel::platform::fromQt(args.at(1)));
     window.show();

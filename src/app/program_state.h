@@ -3,6 +3,7 @@
 // the PC folder table, the language, the palette, the hand-over values and the command states.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/command_state.h"
 #include "app/handover.h"
@@ -37,6 +38,10 @@ struct Programm {
     int32_t atariSelection = -1;   // selected row of the Atari list (index into ALISTE), or -1
     std::string LabelPcFile;       // name of the open image
     std::string LabelPcDirectory;  // the listed folder, without trailing "/"
+
+    // Where the help documents are looked for after the start folder: the program's own folder
+    // (the build puts them there) and the installed documentation beside it. Empty: none.
+    std::vector<std::string> helpFolders;
 };
 
 }  // namespace korvel::app

@@ -189,6 +189,12 @@ TEST_F(CommandTest, HelpOpensTheDocumentOfTheCurrentLanguage) {
     window->action(app::Act::Help)->trigger();  // only the German document exists
     EXPECT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().text, "Help file not found");
+    // Beside the program (where the build puts the documents) it is found after the start folder.
+    std::ofstream(disks.path() / "KORVEL4_HELPen.pdf") << "%PDF";
+    programm().helpFolders = {start.str() + "/none", disks.str()};
+    window->action(app::Act::Help)->trigger();
+    ASSERT_EQ(desktop.opened.size(), 2u);
+    EXPECT_EQ(desktop.opened[1], disks.str() + "/KORVEL4_HELPen.pdf");
 }
 
 }  // namespace
