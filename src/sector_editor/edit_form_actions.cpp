@@ -101,13 +101,13 @@ QString fromUtf8(std::string_view s) {
 }  // namespace
 
 void TEditForm::createActions() {
-    for (const ActionSpec& spec : ACTION_SPECS) {
+    for (const ActionSpec& def : ACTION_SPECS) {
         auto* a = new QAction(this);
-        a->setObjectName(spec.name);
-        a->setShortcut(QKeySequence(spec.key));
-        a->setCheckable(spec.checkable);
-        if (spec.icon) a->setIcon(QIcon(QString(":/sector_editor/icons/%1.svg").arg(spec.icon)));
-        actions[static_cast<std::size_t>(spec.id)] = a;
+        a->setObjectName(def.name);
+        a->setShortcut(QKeySequence(def.key));
+        a->setCheckable(def.checkable);
+        if (def.icon) a->setIcon(QIcon(QString(":/sector_editor/icons/%1.svg").arg(def.icon)));
+        actions[static_cast<std::size_t>(def.id)] = a;
     }
     using A = EditAction;
     auto on = [this](A id, auto slot) { connect(action(id), &QAction::triggered, this, slot); };
@@ -133,10 +133,10 @@ void TEditForm::createActions() {
 
 void TEditForm::createMenus() {
     for (std::size_t m = 0; m < menus.size(); ++m) {
-        const MenuSpec& spec = menuSpecs()[m];
+        const MenuSpec& def = menuSpecs()[m];
         menus[m] = new QMenu(this);
-        menus[m]->setObjectName(spec.name);
-        for (const auto& item : spec.items) {
+        menus[m]->setObjectName(def.name);
+        for (const auto& item : def.items) {
             if (item)
                 menus[m]->addAction(action(*item));
             else
@@ -156,18 +156,18 @@ void TEditForm::createToolbar() {
             continue;
         }
         Iconleiste->addAction(action(*item));
-        const ActionSpec& spec = ACTION_SPECS[static_cast<std::size_t>(*item)];
-        Iconleiste->widgetForAction(action(*item))->setObjectName(spec.button);
+        const ActionSpec& def = ACTION_SPECS[static_cast<std::size_t>(*item)];
+        Iconleiste->widgetForAction(action(*item))->setObjectName(def.button);
     }
 }
 
 void TEditForm::SpracheEinstellen() {
     for (std::size_t m = 0; m < menus.size(); ++m)
         menus[m]->setTitle(fromUtf8(sprache.tx(lang::E_MENU_ROWS, menuSpecs()[m].row)));
-    for (const ActionSpec& spec : ACTION_SPECS) {
-        QAction* a = action(spec.id);
-        a->setText(fromUtf8(sprache.tx(lang::E_MENU_ROWS, spec.menuRow)));
-        if (spec.hintRow) a->setToolTip(fromUtf8(sprache.tx(lang::E_HINT_ROWS, spec.hintRow)));
+    for (const ActionSpec& def : ACTION_SPECS) {
+        QAction* a = action(def.id);
+        a->setText(fromUtf8(sprache.tx(lang::E_MENU_ROWS, def.menuRow)));
+        if (def.hintRow) a->setToolTip(fromUtf8(sprache.tx(lang::E_HINT_ROWS, def.hintRow)));
     }
     Statuspanel->setCaptions(sprache);
 }

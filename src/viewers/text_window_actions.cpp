@@ -98,13 +98,13 @@ QString fromUtf8(std::string_view s) {
 }  // namespace
 
 void TTextForm::createActions() {
-    for (const ActionSpec& spec : ACTION_SPECS) {
+    for (const ActionSpec& def : ACTION_SPECS) {
         auto* a = new QAction(this);
-        a->setObjectName(spec.name);
-        a->setShortcut(QKeySequence(spec.key));
-        a->setCheckable(spec.checkable);
-        if (spec.icon) a->setIcon(QIcon(QString(":/text_window/icons/%1.svg").arg(spec.icon)));
-        actions[static_cast<std::size_t>(spec.id)] = a;
+        a->setObjectName(def.name);
+        a->setShortcut(QKeySequence(def.key));
+        a->setCheckable(def.checkable);
+        if (def.icon) a->setIcon(QIcon(QString(":/text_window/icons/%1.svg").arg(def.icon)));
+        actions[static_cast<std::size_t>(def.id)] = a;
     }
     using A = TextAction;
     auto on = [this](A id, auto slot) { connect(action(id), &QAction::triggered, this, slot); };
@@ -131,10 +131,10 @@ void TTextForm::createActions() {
 
 void TTextForm::createMenus() {
     for (std::size_t m = 0; m < menus.size(); ++m) {
-        const MenuSpec& spec = menuSpecs()[m];
+        const MenuSpec& def = menuSpecs()[m];
         menus[m] = new QMenu(this);
-        menus[m]->setObjectName(spec.name);
-        for (const auto& item : spec.items) {
+        menus[m]->setObjectName(def.name);
+        for (const auto& item : def.items) {
             if (item)
                 menus[m]->addAction(action(*item));
             else
@@ -154,8 +154,8 @@ void TTextForm::createToolbar() {
             continue;
         }
         IconLeiste->addAction(action(*item));
-        const ActionSpec& spec = ACTION_SPECS[static_cast<std::size_t>(*item)];
-        IconLeiste->widgetForAction(action(*item))->setObjectName(spec.button);
+        const ActionSpec& def = ACTION_SPECS[static_cast<std::size_t>(*item)];
+        IconLeiste->widgetForAction(action(*item))->setObjectName(def.button);
     }
     createSegmentControls();
 }
@@ -190,11 +190,11 @@ void TTextForm::createSegmentControls() {
 void TTextForm::SpracheEinstellen() {
     for (std::size_t m = 0; m < menus.size(); ++m)
         menus[m]->setTitle(fromUtf8(ctx.sprache().tx(lang::T_MENU_ROWS, menuSpecs()[m].row)));
-    for (const ActionSpec& spec : ACTION_SPECS) {
-        QAction* a = action(spec.id);
-        a->setText(fromUtf8(ctx.sprache().tx(lang::T_MENU_ROWS, spec.menuRow)));
-        if (spec.hintRow)
-            a->setToolTip(fromUtf8(ctx.sprache().tx(lang::T_HINT_ROWS, spec.hintRow)));
+    for (const ActionSpec& def : ACTION_SPECS) {
+        QAction* a = action(def.id);
+        a->setText(fromUtf8(ctx.sprache().tx(lang::T_MENU_ROWS, def.menuRow)));
+        if (def.hintRow)
+            a->setToolTip(fromUtf8(ctx.sprache().tx(lang::T_HINT_ROWS, def.hintRow)));
     }
     SegmentUpDown->setToolTip(fromUtf8(ctx.sprache().tx(lang::T_HINT_ROWS, 12)));
     StaticText1->setText(fromUtf8(ctx.sprache().tx(lang::T_MSG_ROWS, 14)));
