@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "common/io_error.h"
@@ -17,7 +18,8 @@ namespace korvel::cli {
 namespace {
 
 struct InfoOptions {
-    std::string image;
+    std::vector<std::string> images;
+    std::vector<std::string> folders;
     bool json = false;
 };
 
@@ -57,21 +59,26 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
     return rows;
 }
 
-std::string infoText(const std::vector<InfoRow>& rows, bool json) {
-    if (json) {
-        nlohmann::ordered_json j;
-        for (const InfoRow& r : rows) j[r.jsonKey] = r.value;
-        return j.dump(2) + '\n';
+ImageOutcome infoImage(CliSession& session, const std::string& path) {
+    if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
+    ImageOutcome out{EXIT_OK, "", nlohmann::ordered_json::object()};
+    for (const InfoRow& r : imageInfo(session.disk(), path)) {
+        out.text += r.key + ": " + r.text + '\n';
+        out.json[r.jsonKey] = r.value;
     }
-    std::string out;
-    for (const InfoRow& r : rows) out += r.key + ": " + r.text + '\n';
     return out;
 }
 
 int runInfo(CliSession& session, const InfoOptions& o) {
-    if (!session.openImage(o.image, true)) return EXIT_ERROR;
-    const std::string out = infoText(imageInfo(session.disk(), o.image), o.json);
-    return writeStdout(session, out) ? EXIT_OK : EXIT_ERROR;
+    requireImages(o.images, o.folders);
+    if (o.images.size() == 1 && o.folders.empty())
+        return writeSingle(session, infoImage(session, o.images.front()), o.json);
+    bool ok = true;
+    const std::vector<BatchImage> images = collectImages(session, o.images, o.folders, ok);
+    const int status = runBatch(session, images, o.json, [&](const BatchImage& image) {
+        return infoImage(session, image.path);
+    });
+    return ok ? status : EXIT_ERROR;
 }
 
 // False after reporting a folder that is missing or cannot be read.
@@ -106,8 +113,10 @@ void registerImageCommands(CLI::App& app, CliSession& session) {
     auto info = std::make_shared<InfoOptions>();
     CLI::App* cmd = session.addCommand(app, "info", "Show format, geometry and free sectors",
                                        [&session, info] { return runInfo(session, *info); });
-    cmd->add_option("IMAGE", info->image, "ATR or XFD disk image")->required();
-    cmd->add_flag("--json", info->json, "Print a JSON object");
+    cmd->add_option("IMAGE", info->images, "ATR or XFD disk images");
+    addRecursiveOption(*cmd, info->folders);
+    cmd->add_flag("--json", info->json,
+                  "Print a JSON object (an array of them for several images)");
 
     auto folder = std::make_shared<std::string>();
     cmd = session.addCommand(app, "pcls", "List the subfolders and disk images of a PC folder",

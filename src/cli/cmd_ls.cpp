@@ -1,10 +1,13 @@
 // korvel-cli ls: the Atari list lines of one directory in the chosen order, optionally with
-// every subdirectory below it (as "ls -R" does), or the same entries as JSON.
+// every subdirectory below it (as "ls -R" does), or the same entries as JSON; over one image
+// or a batch of them.
+#include <filesystem>
 #include <set>
 #include <vector>
 
 #include "app/list_texts.h"
 #include "cli/atari_listing.h"
+#include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 
@@ -13,7 +16,9 @@ namespace korvel::cli {
 namespace {
 
 struct LsOptions {
-    std::string image;
+    std::vector<std::string> arguments;  // IMAGE... [ATARIPATH]
+    std::vector<std::string> recursiveValues;
+    CLI::Option* recursiveOption = nullptr;
     std::string atariPath;
     uint8_t sort = 0;  // SRT: 0 directory order, 1 name, 2 extension
     bool recursive = false;
@@ -46,7 +51,11 @@ public:
             text += app::atariListLine(e) + '\n';
     }
 
-    bool write() { return writeStdout(s, o.json ? entries.dump(2) + '\n' : text); }
+    ImageOutcome outcome(int status) {
+        ImageOutcome out{status, text, nullptr};
+        if (o.json) out.json = entries;
+        return out;
+    }
 
 private:
     CliSession& s;
@@ -69,28 +78,65 @@ private:
     }
 };
 
-int runLs(CliSession& session, const LsOptions& o) {
-    if (!session.openImage(o.image)) return EXIT_ERROR;
+ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string& image) {
+    const ImageOutcome failed{EXIT_ERROR, "", nullptr};
+    if (!session.openImage(image)) return failed;
     disk::AtariDisk& d = session.disk();
     Lister lister(session, o);
     const int32_t row = session.locate(o.atariPath);
-    if (row == -2) return EXIT_ERROR;
+    if (row == -2) return failed;
     int32_t last = -1;
     if (row == -1) {
         last = d.ATLISTE();
     } else if (d.ALISTE[static_cast<std::size_t>(row)].ATTR != 0x10) {
         lister.emit(d.ALISTE[static_cast<std::size_t>(row)]);
-        return lister.write() ? EXIT_OK : EXIT_ERROR;
+        return lister.outcome(EXIT_OK);
     } else {
         last = session.enterDirectory(d.ALISTE[static_cast<std::size_t>(row)]);
-        if (last == -2) return EXIT_ERROR;
+        if (last == -2) return failed;
     }
     // An empty directory is no error for a script; the window's note goes to stderr.
     if (last < 0)
         session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
                                 platform::Buttons::Ok);
     lister.listLevel(last);
-    return lister.write() ? EXIT_OK : EXIT_ERROR;
+    return lister.outcome(EXIT_OK);
+}
+
+// An argument that names a disk image rather than an ATARIPATH: a name ending in .atr/.xfd
+// without the ">" of an Atari path (">GAME.ATR" names an Atari file of that name).
+bool namesImage(const std::string& arg) {
+    return hasImageExtension(arg) && arg.find('>') == std::string::npos;
+}
+
+int runLs(CliSession& session, LsOptions& o) {
+    // "--recursive" alone lists subdirectories; with a folder after it, the images below it too.
+    // A file after it is an image (as in "ls -R games.atr").
+    o.recursive = o.recursiveOption->count() > 0;
+    std::vector<std::string> folders;
+    std::vector<std::string> images;
+    for (const std::string& v : o.recursiveValues) {
+        std::error_code ec;
+        if (v.empty()) continue;
+        if (hasImageExtension(v) || std::filesystem::is_regular_file(v, ec))
+            images.push_back(v);
+        else
+            folders.push_back(v);
+    }
+    images.insert(images.end(), o.arguments.begin(), o.arguments.end());
+    if (!images.empty() && (images.size() >= 2 || !folders.empty()) && !namesImage(images.back())) {
+        o.atariPath = images.back();
+        images.pop_back();
+    }
+    requireImages(images, folders);
+    if (images.size() == 1 && folders.empty())
+        return writeSingle(session, lsImage(session, o, images.front()), o.json);
+    bool ok = true;
+    const std::vector<BatchImage> batch = collectImages(session, images, folders, ok);
+    const int status = runBatch(session, batch, o.json, [&](const BatchImage& image) {
+        return lsImage(session, o, image.path);
+    });
+    return ok ? status : EXIT_ERROR;
 }
 
 }  // namespace
@@ -99,12 +145,20 @@ void registerListCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<LsOptions>();
     CLI::App* ls = session.addCommand(app, "ls", "List the Atari files of a directory",
                                       [&session, o] { return runLs(session, *o); });
-    ls->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
-    ls->add_option("ATARIPATH", o->atariPath, "Subdirectory (or file), e.g. GAMES>ARCADE");
+    ls->add_option("IMAGE", o->arguments,
+                   "ATR or XFD disk images, then optionally a subdirectory (or file) of each, "
+                   "e.g. GAMES>ARCADE");
     const std::map<std::string, uint8_t> orders = {{"unsorted", 0}, {"name", 1}, {"ext", 2}};
     ls->add_option("--sort", o->sort, "Order: unsorted (default), name or ext")
         ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case));
-    ls->add_flag("--recursive,-R", o->recursive, "Also list every subdirectory below");
+    o->recursiveOption =
+        ls->add_option("--recursive,-R", o->recursiveValues,
+                       "Also list every subdirectory below; followed by a folder, also every "
+                       "ATR/XFD image below that folder")
+            ->expected(0, 1)
+            ->allow_extra_args(false)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->type_name("[FOLDER]");
     ls->add_flag("--json", o->json, "Print the entries as a JSON array");
 }
 

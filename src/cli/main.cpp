@@ -12,7 +12,9 @@
     X(registerFileCommands)         \
     X(registerRenderCommands)       \
     X(registerViewCommands)         \
-    X(registerSectorCommands)
+    X(registerSectorCommands)       \
+    X(registerCheckCommands)        \
+    X(registerExtractCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

@@ -1,5 +1,7 @@
 #include "cli/stderr_dialogs.h"
 
+#include <algorithm>
+
 namespace korvel::cli {
 
 std::string terminalText(std::string_view text) {
@@ -18,7 +20,9 @@ std::string terminalText(std::string_view text) {
 platform::Answer StderrDialogs::message(std::string_view text, platform::Icon icon,
                                         platform::Buttons buttons) {
     if (icon == platform::Icon::Error) ++errorsShown;
-    const std::string line = terminalText(text) + "\n";
+    lastMessage = terminalText(text);
+    std::replace(lastMessage.begin(), lastMessage.end(), '\n', ' ');
+    const std::string line = (context.empty() ? "" : context + ": ") + terminalText(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), out);
     std::fflush(out);
     return buttons == platform::Buttons::YesNo ? answer : platform::Answer::Ok;

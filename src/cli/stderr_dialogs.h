@@ -16,8 +16,11 @@ struct StderrDialogs : platform::Dialogs {
     platform::Answer answer = platform::Answer::No;  // for Yes/No questions
     std::optional<std::string> inputAnswer;          // nullopt: the input counts as cancelled
     int errorsShown = 0;                             // boxes with the error symbol so far
+    std::string context;      // put before each message, e.g. the image of a batch ("" none)
+    std::string lastMessage;  // text of the last message shown (lines joined by spaces)
 
-    // Prints the text (CR LF turned into LF) on its own line; returns Ok or the preset answer.
+    // Prints "context: " and the text (CR LF turned into LF) on its own line; returns Ok or the
+    // preset answer.
     platform::Answer message(std::string_view text, platform::Icon icon,
                              platform::Buttons buttons) override;
     // Returns the preset input without showing anything.

@@ -1,0 +1,124 @@
+// Collecting a batch of images and writing their outputs in turn.
+#include "cli/batch.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/cli_output.h"
+#include "common/io_error.h"
+#include "common/strings.h"
+
+namespace korvel::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void reportFolderError(CliSession& session, const std::string& folder, const std::error_code& ec) {
+    const int code =
+        ec.value() == ENOENT || ec.value() == ENOTDIR ? 0 : common::ioCodeFromErrno(ec.value());
+    if (code == 0)
+        session.reportError(session.tx(lang::H_MSG_ROWS, 5), folder);
+    else
+        session.reportError(common::IO_FEHLER_TEXT(code), folder);
+}
+
+// The images below `folder`; false after reporting a folder that cannot be read.
+bool scanFolder(CliSession& session, const std::string& folder, std::vector<BatchImage>& out) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        reportFolderError(session, folder,
+                          ec ? ec : std::make_error_code(std::errc::not_a_directory));
+        return false;
+    }
+    std::vector<BatchImage> found;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        const std::string path = it->path().string();
+        if (!it->is_regular_file(typeError) || !hasImageExtension(path)) continue;
+        found.push_back({path, fs::relative(it->path(), folder, typeError).string()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const BatchImage& a, const BatchImage& b) { return a.path < b.path; });
+    if (found.empty() && !ec)
+        session.dialogs.message(std::string(session.tx(lang::H_MSG_ROWS, 7)) + ": " + folder,
+                                platform::Icon::Warning, platform::Buttons::Ok);
+    out.insert(out.end(), found.begin(), found.end());
+    if (ec) reportFolderError(session, folder, ec);
+    return !ec;
+}
+
+nlohmann::ordered_json withImage(const std::string& path, const nlohmann::ordered_json& result,
+                                 const std::string& error) {
+    nlohmann::ordered_json j;
+    j["image"] = path;
+    if (result.is_null()) {
+        j["error"] = error;
+    } else if (result.is_object()) {
+        for (auto it = result.begin(); it != result.end(); ++it) j[it.key()] = it.value();
+    } else {
+        j["entries"] = result;
+    }
+    return j;
+}
+
+}  // namespace
+
+void addRecursiveOption(CLI::App& cmd, std::vector<std::string>& folders) {
+    cmd.add_option("--recursive", folders, "Also every ATR/XFD image below this folder")
+        ->allow_extra_args(false)
+        ->type_name("FOLDER");
+}
+
+void requireImages(const std::vector<std::string>& named, const std::vector<std::string>& folders) {
+    if (named.empty() && folders.empty()) throw CLI::RequiredError("IMAGE");
+}
+
+bool hasImageExtension(const std::string& path) {
+    if (path.size() < 4 || path[path.size() - 4] != '.') return false;
+    const std::string ext = common::upperAscii(path.substr(path.size() - 3));
+    return ext == "ATR" || ext == "XFD";
+}
+
+std::vector<BatchImage> collectImages(CliSession& session, const std::vector<std::string>& named,
+                                      const std::vector<std::string>& folders, bool& ok) {
+    std::vector<BatchImage> images;
+    for (const std::string& path : named) images.push_back({path, ""});
+    for (const std::string& folder : folders) ok = scanFolder(session, folder, images) && ok;
+    return images;
+}
+
+int runBatch(CliSession& session, const std::vector<BatchImage>& images, bool json,
+             const std::function<ImageOutcome(const BatchImage&)>& one) {
+    int status = EXIT_OK;
+    nlohmann::ordered_json all = nlohmann::ordered_json::array();
+    bool first = true;
+    for (const BatchImage& image : images) {
+        session.dialogs.context = image.path;
+        session.dialogs.lastMessage.clear();
+        const ImageOutcome outcome = one(image);
+        if (outcome.status != EXIT_OK) status = EXIT_ERROR;
+        if (json) {
+            all.push_back(withImage(image.path, outcome.json, session.dialogs.lastMessage));
+            continue;
+        }
+        // An image that could not be read has said so on stderr, introduced by its path.
+        if (outcome.status != EXIT_OK && outcome.text.empty()) continue;
+        const std::string text = (first ? "" : "\n") + image.path + ":\n" + outcome.text;
+        first = false;
+        if (!writeStdout(session, text)) return EXIT_ERROR;
+    }
+    session.dialogs.context.clear();
+    if (json && !writeStdout(session, all.dump(2) + '\n')) return EXIT_ERROR;
+    return status;
+}
+
+int writeSingle(CliSession& session, const ImageOutcome& outcome, bool json) {
+    if (json && outcome.json.is_null()) return outcome.status;
+    const std::string text = json ? outcome.json.dump(2) + '\n' : outcome.text;
+    if (!writeStdout(session, text)) return EXIT_ERROR;
+    return outcome.status;
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,96 @@
+// korvel-cli check: the health report of DOS 2 / MyDOS disks, one line per finding or JSON.
+// Exit status 0 when every disk is healthy, 1 when anything is reported.
+#include <algorithm>
+#include <array>
+
+#include "cli/batch.h"
+#include "cli/cli_session.h"
+#include "disk/disk_check.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct CheckOptions {
+    std::vector<std::string> images;
+    std::vector<std::string> folders;
+    bool json = false;
+};
+
+// Findings whose numbers compare the directory (or VTOC) with what was found on the disk.
+constexpr std::array<disk::FindingKind, 5> COUNTED = {
+    disk::FindingKind::ChainShort, disk::FindingKind::CountDiffers, disk::FindingKind::FileNumber,
+    disk::FindingKind::FreeCount, disk::FindingKind::NoDos};
+
+nlohmann::ordered_json findingJson(const disk::Finding& f) {
+    nlohmann::ordered_json j;
+    j["kind"] = disk::findingKey(f.kind);
+    j["path"] = f.path;
+    j["message"] = disk::findingText(f);
+    j["sectors"] = f.sectors;
+    if (!f.other.empty()) j["other"] = f.other;
+    if (std::find(COUNTED.begin(), COUNTED.end(), f.kind) != COUNTED.end()) {
+        j["expected"] = f.expected;
+        j["actual"] = f.actual;
+    }
+    return j;
+}
+
+std::string summary(const disk::CheckReport& report) {
+    const auto counted = [](int32_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "no problems found (" + counted(report.files, "file", "files") + ", " +
+           counted(report.directories, "directory", "directories") + ")\n";
+}
+
+std::string bitmapNote(const disk::CheckReport& report) {
+    return "note: VTOC bitmap not checked (DOS code " + std::to_string(report.vtocCode) +
+           ", layout not known for this disk)\n";
+}
+
+ImageOutcome checkImage(CliSession& session, const std::string& path) {
+    if (!session.openImage(path)) return {EXIT_ERROR, "", nullptr};
+    const disk::CheckReport report = disk::checkDisk(session.disk());
+    ImageOutcome out{report.healthy() ? EXIT_OK : EXIT_ERROR, "", nullptr};
+    nlohmann::ordered_json findings = nlohmann::ordered_json::array();
+    for (const disk::Finding& f : report.findings) {
+        out.text += disk::findingText(f) + "\n";
+        findings.push_back(findingJson(f));
+    }
+    const bool dos = report.directories > 0;
+    if (dos && !report.bitmapChecked) out.text += bitmapNote(report);
+    if (report.healthy()) out.text += summary(report);
+    out.json["healthy"] = report.healthy();
+    out.json["files"] = report.files;
+    out.json["directories"] = report.directories;
+    out.json["bitmap_checked"] = report.bitmapChecked;
+    out.json["findings"] = findings;
+    return out;
+}
+
+int runCheck(CliSession& session, const CheckOptions& o) {
+    requireImages(o.images, o.folders);
+    if (o.images.size() == 1 && o.folders.empty())
+        return writeSingle(session, checkImage(session, o.images.front()), o.json);
+    bool ok = true;
+    const std::vector<BatchImage> images = collectImages(session, o.images, o.folders, ok);
+    const int status = runBatch(session, images, o.json, [&](const BatchImage& image) {
+        return checkImage(session, image.path);
+    });
+    return ok ? status : EXIT_ERROR;
+}
+
+}  // namespace
+
+void registerCheckCommands(CLI::App& app, CliSession& session) {
+    auto o = std::make_shared<CheckOptions>();
+    CLI::App* cmd = session.addCommand(
+        app, "check", "Check the directory, sector chains and VTOC of disks (read only)",
+        [&session, o] { return runCheck(session, *o); });
+    cmd->add_option("IMAGE", o->images, "ATR or XFD disk images");
+    addRecursiveOption(*cmd, o->folders);
+    cmd->add_flag("--json", o->json, "Print the findings as JSON");
+}
+
+}  // namespace korvel::cli

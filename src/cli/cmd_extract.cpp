@@ -1,0 +1,166 @@
+// korvel-cli extract: every file of a disk into a PC folder, subdirectories as folders. With
+// several images (or --recursive) each image gets a folder of its own below DIR, named after
+// the image file, and the --recursive folders are mirrored.
+#include <map>
+
+#include "cli/batch.h"
+#include "cli/cli_session.h"
+#include "cli/disk_extractor.h"
+#include "common/io_error.h"
+#include "disk/host_names.h"
+
+namespace korvel::cli {
+
+namespace {
+
+struct ExtractOptions {
+    std::vector<std::string> arguments;  // IMAGE... DIR
+    std::vector<std::string> folders;
+    bool force = false;
+    bool json = false;
+};
+
+// Where one image of a batch goes: its folder's path below DIR, one component each.
+struct Target {
+    BatchImage image;
+    std::vector<std::string> components;
+};
+
+// Extracts the image opened last into `folder`.
+ImageOutcome extractOpenImage(CliSession& session, const SafeFolder& folder,
+                              const std::string& shown, bool force) {
+    DiskExtractor extractor(session.disk(), force);
+    extractor.extract(folder, shown);
+    if (extractor.noDirectory())
+        session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
+                                platform::Buttons::Ok);
+    ImageOutcome out{extractor.allOk() ? EXIT_OK : EXIT_ERROR, "", nullptr};
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const ExtractLine& line : extractor.lines()) {
+        out.text += line.text() + "\n";
+        files.push_back(line.json());
+    }
+    out.json["folder"] = shown;
+    out.json["files"] = files;
+    return out;
+}
+
+std::vector<std::string> splitRelative(const std::string& relative) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : relative) {
+        if (c != '/') {
+            part += c;
+        } else if (!part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// The folder name for an image file: its name without ".atr"/".xfd", or the whole name where
+// that would leave "", "." or "..".
+std::string imageFolderName(const std::string& path) {
+    std::string name = splitRelative(path).empty() ? "image" : splitRelative(path).back();
+    std::string stem = hasImageExtension(name) ? name.substr(0, name.size() - 4) : name;
+    return isSingleComponent(stem) ? stem : name;
+}
+
+std::string joinKey(const std::vector<std::string>& parts, std::size_t count) {
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) key += parts[i] + "/";
+    return key;
+}
+
+// Mirrored folders keep their names; each image's own folder gets a name of its own beside them.
+std::vector<Target> planTargets(const std::vector<BatchImage>& images) {
+    std::map<std::string, disk::HostNameSet> names;  // parent path -> names taken in it
+    std::vector<Target> targets;
+    for (const BatchImage& image : images) {
+        std::vector<std::string> parts = splitRelative(image.relative);
+        if (!parts.empty()) parts.pop_back();  // the image file itself
+        for (std::size_t i = 0; i < parts.size(); ++i) names[joinKey(parts, i)].reserve(parts[i]);
+        targets.push_back({image, parts});
+    }
+    for (Target& t : targets) {
+        const std::string key = joinKey(t.components, t.components.size());
+        t.components.push_back(names[key].unique(imageFolderName(t.image.path)));
+    }
+    return targets;
+}
+
+// Opens DIR/components..., creating what is missing; false after reporting the failure.
+bool openTarget(CliSession& session, const SafeFolder& root, const std::string& dir,
+                const Target& t, SafeFolder& out, std::string& shown) {
+    shown = dir;
+    const SafeFolder* parent = &root;
+    SafeFolder current;
+    for (const std::string& part : t.components) {
+        shown += "/" + part;
+        SafeFolder next;
+        if (int err = parent->openChild(part, next)) {
+            session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), shown);
+            return false;
+        }
+        current = std::move(next);
+        parent = &current;
+    }
+    out = std::move(current);
+    return true;
+}
+
+std::string shownFolder(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+int runExtract(CliSession& session, const ExtractOptions& o) {
+    if (o.arguments.size() < 2 && o.folders.empty()) throw CLI::RequiredError("IMAGE");
+    const std::string dir = shownFolder(o.arguments.back());
+    const std::vector<std::string> named(o.arguments.begin(), o.arguments.end() - 1);
+    SafeFolder root;
+    if (int err = root.open(dir)) {
+        session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), dir);
+        return EXIT_ERROR;
+    }
+    if (named.size() == 1 && o.folders.empty()) {
+        if (!session.openImage(named.front())) return EXIT_ERROR;
+        return writeSingle(session, extractOpenImage(session, root, dir, o.force), o.json);
+    }
+    bool ok = true;
+    const std::vector<Target> targets = planTargets(collectImages(session, named, o.folders, ok));
+    std::vector<BatchImage> images;
+    for (const Target& t : targets) images.push_back(t.image);
+    std::size_t next = 0;  // runBatch takes the images in order
+    const int status = runBatch(session, images, o.json, [&](const BatchImage& image) {
+        const Target& t = targets[next++];
+        const ImageOutcome failed{EXIT_ERROR, "", nullptr};
+        // The image is read first, so a refused one leaves no folder behind.
+        if (!session.openImage(image.path)) return failed;
+        SafeFolder folder;
+        std::string shown;
+        if (!openTarget(session, root, dir, t, folder, shown)) return failed;
+        return extractOpenImage(session, folder, shown, o.force);
+    });
+    return ok ? status : EXIT_ERROR;
+}
+
+}  // namespace
+
+void registerExtractCommands(CLI::App& app, CliSession& session) {
+    auto o = std::make_shared<ExtractOptions>();
+    CLI::App* cmd = session.addCommand(
+        app, "extract", "Write every file of disks into a PC folder, subdirectories as folders",
+        [&session, o] { return runExtract(session, *o); });
+    cmd->add_option("IMAGE", o->arguments,
+                    "ATR or XFD disk images, then the folder DIR to write into (created if "
+                    "missing; with several images each gets a folder below DIR)")
+        ->required();
+    addRecursiveOption(*cmd, o->folders);
+    cmd->add_flag("--force", o->force, "Replace files that exist already");
+    cmd->add_flag("--json", o->json, "Print the results as JSON");
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,139 @@
+// Extracting a disk's directory tree into a PC folder (see disk_extractor.h).
+#include "cli/disk_extractor.h"
+
+#include <cerrno>
+
+#include "common/io_error.h"
+#include "disk/host_names.h"
+
+namespace korvel::cli {
+
+namespace {
+
+// The path stack of the program has 16 levels: the root and 15 nested subdirectories.
+constexpr int32_t MAX_DEPTH = disk::STAPEL_LEVELS - 1;
+
+std::string writeError(int err) {
+    if (err == EEXIST) return "not extracted: a file of that name exists (use --force)";
+    if (err == EISDIR) return "not extracted: a folder of that name is in the way";
+    return "not written: " + common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err));
+}
+
+std::string folderError(int err) {
+    if (err == ELOOP || err == ENOTDIR)
+        return "not extracted: a file or link of that name is in the way";
+    return "not extracted: " + common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err));
+}
+
+}  // namespace
+
+std::string ExtractLine::text() const {
+    const bool written = !directory && (status == "ok" || status == "incomplete");
+    return hostPath + (directory ? "/" : "") + "\t" + (written ? std::to_string(bytes) : "-") +
+           "\t" + message;
+}
+
+nlohmann::ordered_json ExtractLine::json() const {
+    nlohmann::ordered_json j;
+    j["atari_path"] = atariPath;
+    j["path"] = hostPath;
+    j["kind"] = directory ? "directory" : "file";
+    if (!directory) j["bytes"] = bytes;
+    j["status"] = status;
+    j["message"] = message;
+    return j;
+}
+
+bool DiskExtractor::allOk() const {
+    for (const ExtractLine& line : lines_)
+        if (!line.ok()) return false;
+    return true;
+}
+
+void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) {
+    tree_ = disk::walkDirectories(disk_);
+    const disk::DirectoryNode& root = tree_.dirs.front();
+    noDirectory_ = root.end == disk::DirectoryEnd::OutsideDisk && root.sectorsRead == 0;
+    extractDirectory(0, folder, shown);
+}
+
+void DiskExtractor::extractDirectory(int32_t dir, const SafeFolder& folder,
+                                     const std::string& shown) {
+    const disk::DirectoryNode node = tree_.dirs[static_cast<std::size_t>(dir)];
+    disk::HostNameSet names;
+    std::vector<std::pair<int32_t, std::string>> subdirectories;
+    for (int32_t i = node.firstEntry; i < node.firstEntry + node.entryCount; ++i) {
+        const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(i)];
+        // An entry of no sectors without a first sector holds nothing (a comment line).
+        if (e.isFile() && e.sectors == 0 && e.start == 0) continue;
+        const std::string name = names.unique(disk::hostName(e.name));
+        if (e.isDirectory())
+            subdirectories.emplace_back(i, name);
+        else
+            extractFile(i, folder, shown + "/" + name, name);
+    }
+    for (const auto& [entry, name] : subdirectories)
+        extractSubdirectory(entry, folder, shown + "/" + name, name);
+}
+
+void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
+                                const std::string& hostPath, const std::string& name) {
+    const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(entry)];
+    const disk::FileContent content = disk::readEntry(disk_, e);
+    if (content.end == disk::ChainEnd::BadStart)
+        return problem(
+            entry, hostPath, false, "bad_start",
+            "not extracted: start sector " + std::to_string(e.start) + " lies outside the disk");
+    const int err = folder.writeFile(name, content.bytes, replace_);
+    if (err != 0)
+        return problem(entry, hostPath, false, err == EEXIST ? "exists" : "io_error",
+                       writeError(err));
+    ExtractLine line{tree_.displayPath(entry),
+                     hostPath,
+                     false,
+                     static_cast<int64_t>(content.bytes.size()),
+                     "ok",
+                     "ok"};
+    if (content.end == disk::ChainEnd::Broken) {
+        line.status = "incomplete";
+        line.message = "incomplete: sector chain broken";
+    } else if (content.end == disk::ChainEnd::Looped) {
+        line.status = "incomplete";
+        line.message = "incomplete: sector chain loops";
+    }
+    lines_.push_back(std::move(line));
+}
+
+void DiskExtractor::extractSubdirectory(int32_t entry, const SafeFolder& folder,
+                                        const std::string& hostPath, const std::string& name) {
+    const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(entry)];
+    if (e.opens < 0) return;
+    const disk::DirectoryNode& node = tree_.dirs[static_cast<std::size_t>(e.opens)];
+    if (node.openedBy != entry)
+        return problem(
+            entry, hostPath, true, "skipped",
+            "not extracted: the same directory as " +
+                (node.openedBy < 0 ? std::string("the root") : tree_.displayPath(node.openedBy)));
+    if (node.depth > MAX_DEPTH)
+        return problem(
+            entry, hostPath, true, "skipped",
+            "not extracted: more than " + std::to_string(MAX_DEPTH) + " nested directories");
+    if (node.sectorsRead == 0 && node.end == disk::DirectoryEnd::OutsideDisk)
+        return problem(entry, hostPath, true, "bad_start",
+                       "not extracted: directory sector " + std::to_string(node.endSector) +
+                           " lies outside the disk");
+    SafeFolder child;
+    if (int err = folder.openChild(name, child))
+        return problem(entry, hostPath, true, "io_error", folderError(err));
+    extractDirectory(e.opens, child, hostPath);
+    if (node.end != disk::DirectoryEnd::Normal)
+        problem(entry, hostPath, true, "incomplete",
+                "incomplete: the directory breaks off at sector " + std::to_string(node.endSector));
+}
+
+void DiskExtractor::problem(int32_t entry, const std::string& hostPath, bool directory,
+                            const std::string& status, const std::string& message) {
+    lines_.push_back({tree_.displayPath(entry), hostPath, directory, 0, status, message});
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,59 @@
+#pragma once
+// Writes every file of an open disk into a PC folder, subdirectories as folders, under the
+// host names of disk/host_names.h, and says per file what happened. Nothing is written outside
+// the folder (see cli/safe_folder.h); an existing file is kept unless replacing is asked for.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/safe_folder.h"
+#include "disk/atari_disk.h"
+#include "disk/directory_walk.h"
+
+namespace korvel::cli {
+
+// What happened to one file or (only when something went wrong) one subdirectory.
+struct ExtractLine {
+    std::string atariPath;  // "GAMES>PACMAN.COM"
+    std::string hostPath;   // the PC path, the folder as given first
+    bool directory = false;
+    int64_t bytes = 0;    // bytes written
+    std::string status;   // "ok", "incomplete", "bad_start", "exists", "io_error", "skipped"
+    std::string message;  // "ok" or the problem in words
+
+    bool ok() const { return status == "ok"; }
+    // "path<TAB>bytes<TAB>message" ("-" for the bytes of a directory).
+    std::string text() const;
+    nlohmann::ordered_json json() const;
+};
+
+class DiskExtractor {
+public:
+    DiskExtractor(const disk::AtariDisk& disk, bool replace) : disk_(disk), replace_(replace) {}
+
+    // Extracts the whole tree into `folder`, shown as `shown` in the lines.
+    void extract(const SafeFolder& folder, const std::string& shown);
+    const std::vector<ExtractLine>& lines() const { return lines_; }
+    // True when every line is "ok".
+    bool allOk() const;
+    // True when the disk has no readable root directory (nothing was extracted).
+    bool noDirectory() const { return noDirectory_; }
+
+private:
+    const disk::AtariDisk& disk_;
+    bool replace_;
+    disk::DirectoryTree tree_;
+    std::vector<ExtractLine> lines_;
+    bool noDirectory_ = false;
+
+    void extractDirectory(int32_t dir, const SafeFolder& folder, const std::string& shown);
+    void extractFile(int32_t entry, const SafeFolder& folder, const std::string& hostPath,
+                     const std::string& name);
+    void extractSubdirectory(int32_t entry, const SafeFolder& folder, const std::string& hostPath,
+                             const std::string& name);
+    void problem(int32_t entry, const std::string& hostPath, bool directory,
+                 const std::string& status, const std::string& message);
+};
+
+}  // namespace korvel::cli

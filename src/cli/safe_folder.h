@@ -1,0 +1,42 @@
+#pragma once
+// A folder held open by descriptor, in which files and subfolders are created relative to that
+// descriptor only: names are single components (no "/", never "." or ".."), no symbolic link
+// is followed, and a file appears only complete, through a temporary file renamed into place.
+// So nothing is ever written outside the folder, whatever the names say.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace korvel::cli {
+
+class SafeFolder {
+public:
+    SafeFolder() = default;
+    SafeFolder(const SafeFolder&) = delete;
+    SafeFolder& operator=(const SafeFolder&) = delete;
+    SafeFolder(SafeFolder&& other) noexcept;
+    SafeFolder& operator=(SafeFolder&& other) noexcept;
+    ~SafeFolder();
+
+    // Opens the folder at `path` (the user's own path, followed as given), creating it and
+    // missing parents first. 0 or an errno value.
+    int open(const std::string& path);
+    // Opens the subfolder `name`, creating it when missing; a symbolic link or a file of that
+    // name is refused (ELOOP, ENOTDIR). 0 or an errno value; `child` open on success.
+    int openChild(const std::string& name, SafeFolder& child) const;
+    // Writes `bytes` as file `name`: EEXIST when something of that name exists and `replace` is
+    // false; with `replace` an existing file or link is replaced, never written through (a
+    // folder stays: EISDIR). 0 or an errno value; on failure no partial file is left.
+    int writeFile(const std::string& name, std::span<const uint8_t> bytes, bool replace) const;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// True for a name that names exactly one entry of a folder: not empty, not "." or "..",
+// without "/" or NUL.
+bool isSingleComponent(const std::string& name);
+
+}  // namespace korvel::cli

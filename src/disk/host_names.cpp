@@ -1,0 +1,119 @@
+// The Atari-name to host-name mapping and its inverse (rules in host_names.h).
+#include "disk/host_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korvel::disk {
+
+namespace {
+
+constexpr std::size_t NAME_LEN = 8;
+constexpr std::size_t EXT_LEN = 3;
+constexpr std::string_view HEX = "0123456789ABCDEF";
+constexpr std::string_view ESCAPED = "/.%~";  // printable, yet with a meaning in a host name
+
+bool needsEscape(uint8_t b) {
+    return b < 0x20 || b >= 0x7F || ESCAPED.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+// One part without its trailing padding, escaped.
+std::string encodePart(std::span<const uint8_t> part) {
+    std::size_t len = part.size();
+    while (len > 0 && part[len - 1] == ' ') --len;
+    std::string out;
+    for (std::size_t i = 0; i < len; ++i) {
+        const uint8_t b = part[i];
+        if (needsEscape(b)) {
+            out += '%';
+            out += HEX[b >> 4];
+            out += HEX[b & 0x0F];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
+int hexValue(char c) {
+    const auto at = HEX.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// Decodes one escaped part into `out` (space-padded to `width`); false when malformed.
+bool decodePart(std::string_view text, uint8_t* out, std::size_t width) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (n == width) return false;
+        const char c = text[i];
+        if (c == '%') {
+            if (i + 2 >= text.size()) return false;
+            const int hi = hexValue(text[i + 1]);
+            const int lo = hexValue(text[i + 2]);
+            if (hi < 0 || lo < 0) return false;
+            out[n++] = static_cast<uint8_t>(hi * 16 + lo);
+            i += 2;
+        } else if (needsEscape(static_cast<uint8_t>(c))) {
+            return false;
+        } else {
+            out[n++] = static_cast<uint8_t>(c);
+        }
+    }
+    std::fill(out + n, out + width, ' ');
+    return true;
+}
+
+// The host name without a "~digits" suffix at the end of its name part; "" when a "~" is not
+// followed by digits (hostName never writes a plain "~").
+std::string withoutSuffix(std::string_view host) {
+    const std::size_t tilde = host.find('~');
+    if (tilde == std::string_view::npos) return std::string(host);
+    const std::size_t dot = host.find('.', tilde);
+    const std::size_t end = dot == std::string_view::npos ? host.size() : dot;
+    const std::string_view digits = host.substr(tilde + 1, end - tilde - 1);
+    const bool numeric = !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return c >= '0' && c <= '9';
+    });
+    if (!numeric) return {};
+    return std::string(host.substr(0, tilde)) + std::string(host.substr(end));
+}
+
+}  // namespace
+
+std::string hostName(std::span<const uint8_t, 11> atari) {
+    std::string name = encodePart(atari.first(NAME_LEN));
+    const std::string ext = encodePart(atari.last(EXT_LEN));
+    if (name.empty()) name = "%20";
+    return ext.empty() ? name : name + "." + ext;
+}
+
+std::optional<AtariName> atariName(std::string_view host) {
+    const std::string plain = withoutSuffix(host);
+    if (plain.empty()) return std::nullopt;
+    const std::size_t dot = plain.find('.');
+    const std::string_view all(plain);
+    const std::string_view name = all.substr(0, dot);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : all.substr(dot + 1);
+    AtariName out{};
+    if (name.empty() || ext.find('.') != std::string_view::npos) return std::nullopt;
+    if (!decodePart(name, out.data(), NAME_LEN)) return std::nullopt;
+    if (!decodePart(ext, out.data() + NAME_LEN, EXT_LEN)) return std::nullopt;
+    return out;
+}
+
+std::string withDuplicateSuffix(std::string_view host, int n) {
+    const std::size_t dot = host.find('.');
+    const std::string suffix = "~" + std::to_string(n);
+    if (dot == std::string_view::npos) return std::string(host) + suffix;
+    return std::string(host.substr(0, dot)) + suffix + std::string(host.substr(dot));
+}
+
+std::string HostNameSet::unique(const std::string& name) {
+    std::string candidate = name;
+    for (int n = 2; used_.count(candidate) != 0; ++n) candidate = withDuplicateSuffix(name, n);
+    used_.insert(candidate);
+    return candidate;
+}
+
+}  // namespace korvel::disk
