@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "korvel_version.h"
+
 namespace korvel::app {
 
 namespace {
@@ -112,7 +114,7 @@ void TInfoForm::paintEvent(QPaintEvent*) {
     const QRect right(150, 56, 178, 18);
     p.drawText(right, Qt::AlignRight, QStringLiteral("für 8-Bit Atari"));
     p.drawText(right.translated(0, 17), Qt::AlignRight, QStringLiteral("Disk-Images"));
-    p.drawText(right.translated(0, 46), Qt::AlignRight, QStringLiteral("Rel. 4.2.4"));
+    p.drawText(right.translated(0, 46), Qt::AlignRight, QStringLiteral("Rel. " KORVEL_VERSION));
     p.setFont(boxFont(13, false));
     p.drawText(QRect(10, 166, 260, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("© 2026 the KORVEL authors"));

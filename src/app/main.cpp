@@ -7,11 +7,12 @@
 #include "app/resources.h"
 #include "app/screenshot.h"
 #include "app/window_registry.h"
+#include "korvel_version.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVEL"));
-    QApplication::setApplicationVersion(QStringLiteral("4.2.4"));
+    QApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));
     korvel::app::registerResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/korvel.svg")));
     QApplication::setDesktopFileName(QStringLiteral("korvel"));
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
     korvel::app::attachStandardWindows(window);
     const std::string programFolder =
         korvel::platform::fromQt(QCoreApplication::applicationDirPath());
-    window.programm().helpFolders = {programFolder, programFolder + "/../share/doc/korvel"};
+    window.programm().helpFolders = {programFolder, programFolder + "/../share/korvel"};
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) window.model().useFolderArgument(korvel::platform::fromQt(args.at(1)));
     window.show();

@@ -12,6 +12,7 @@
 
 #include "app/list_box.h"
 #include "app/resources.h"
+#include "korvel_version.h"
 
 namespace korvel::app {
 
@@ -41,7 +42,7 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildMenus();
     buildToolbar();
     connectControls();
-    setWindowTitle(QStringLiteral("KORVEL 4.2.4"));
+    setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
     resize(640, 480);
     move(20, 20);
     run([this] { model_->FormCreate(); });

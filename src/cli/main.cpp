@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_session.h"
+#include "korvel_version.h"
 
 // The command files, one line each: the function a cmd_*.cpp file defines to add its commands
 // (see cli/cli_session.h). A new command file adds its line here and nothing else.
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     CLI::App app{"korvel-cli: list, read and check 8-bit Atari disk images (ATR, XFD)",
                  "korvel-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "korvel-cli " KORVEL_VERSION);
     session.addLanguageOption(app);
 #define KORVEL_CLI_REGISTER(fn) fn(app, session);
     KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_REGISTER)
