@@ -55,6 +55,25 @@ void DiskImageBuilder::setFreeCount(uint16_t count) {
     writeVtoc();
 }
 
+void DiskImageBuilder::writeBitmap() {
+    if (sectorCount() < VTOC) return;
+    const int32_t last = std::min(sectorCount(), (sectorSize_ - 10) * 8 - 1);
+    int32_t free = 0;
+    for (int32_t n = 0; n <= last; ++n) {
+        const bool isFree = !used_[static_cast<std::size_t>(n)] && n != sectorCount();
+        setBitmapBit(n, isFree);
+        free += isFree ? 1 : 0;
+    }
+    setFreeCount(static_cast<uint16_t>(free));
+}
+
+void DiskImageBuilder::setBitmapBit(int32_t n, bool free) {
+    auto& v = sector(VTOC);
+    auto& byte = v.at(static_cast<std::size_t>(10 + n / 8));
+    const auto bit = static_cast<uint8_t>(0x80 >> (n % 8));
+    byte = static_cast<uint8_t>(free ? (byte | bit) : (byte & ~bit));
+}
+
 int32_t DiskImageBuilder::allocate() {
     return allocateRun(1);
 }

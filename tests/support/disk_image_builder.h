@@ -116,6 +116,13 @@ public:
     void markSparta() { poke(1, 7, {0x80}); }
     // Free-sector count of the VTOC (bytes 3-4); overrides the computed value.
     void setFreeCount(uint16_t count);
+    // Writes the DOS 2 free-sector bitmap of the VTOC (from byte 10, bit 7 first, a set bit is
+    // free) for the sectors in use so far, the last sector of the disk marked in use as DOS 2
+    // leaves it, and sets the free count to match. Sectors beyond the room in sector 360 are
+    // left out.
+    void writeBitmap();
+    // Marks sector `n` free or in use in the bitmap written by writeBitmap (bytes only).
+    void setBitmapBit(int32_t n, bool free);
     // Overwrites bytes of a sector from `offset` on (must lie inside the sector).
     void poke(int32_t sector, int32_t offset, std::initializer_list<uint8_t> bytes);
     // Direct access to sector `n` (1-based), sectorSize() bytes.

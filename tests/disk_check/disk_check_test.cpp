@@ -1,0 +1,271 @@
+// The disk health check: silent on healthy disks of every layout, one kind of finding per kind
+// of damage, and the real images.
+#include "disk/disk_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "support/disk_fixture.h"
+#include "support/testdata.h"
+
+namespace korvel::test {
+namespace {
+
+using disk::FindingKind;
+
+std::vector<uint8_t> bytes(std::size_t n) {
+    std::vector<uint8_t> out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(i * 7);
+    return out;
+}
+
+// DOS 2 files in the root (MyDOS files on a disk over 1040 sectors, where links hold plain
+// sector numbers), MyDOS files in a subdirectory two levels down, the bitmap written.
+DiskImageBuilder healthyDisk(int32_t sectors, int32_t sectorSize) {
+    DiskImageBuilder b(sectors, sectorSize);
+    const FileOptions root = sectors > 1040 ? FileOptions().mydos() : FileOptions();
+    b.addFile("AUTORUN", "SYS", bytes(600), root);
+    b.addFile("README", "", bytes(10), root);
+    const int32_t games = b.addDirectory("GAMES");
+    const int32_t arcade = b.addDirectory("ARCADE", games);
+    b.addFile("PACMAN", "COM", bytes(900), FileOptions().inDir(arcade).mydos());
+    b.writeBitmap();
+    return b;
+}
+
+std::vector<FindingKind> kinds(const disk::CheckReport& r) {
+    std::vector<FindingKind> out;
+    for (const disk::Finding& f : r.findings) out.push_back(f.kind);
+    return out;
+}
+
+std::string describe(const disk::CheckReport& r) {
+    std::string out;
+    for (const disk::Finding& f : r.findings) out += disk::findingText(f) + "\n";
+    return out;
+}
+
+struct Geometry {
+    int32_t sectors;
+    int32_t sectorSize;
+};
+
+class HealthyDisk : public ::testing::TestWithParam<Geometry> {};
+
+TEST_P(HealthyDisk, HasNoFindings) {
+    DiskFixture f;
+    ASSERT_TRUE(f.open(healthyDisk(GetParam().sectors, GetParam().sectorSize)));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    EXPECT_TRUE(r.healthy()) << describe(r);
+    EXPECT_TRUE(r.bitmapChecked);
+    EXPECT_EQ(r.files, 3);
+    EXPECT_EQ(r.directories, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HealthyDisk,
+                         ::testing::Values(Geometry{720, 128}, Geometry{720, 256},
+                                           Geometry{1440, 256}));
+
+// One kind of damage each, on the healthy 720-sector disk; the findings expected in order.
+struct Damage {
+    const char* name;
+    std::function<void(DiskImageBuilder&)> damage;
+    std::vector<FindingKind> expected;
+    std::string firstPath;
+    std::vector<int32_t> firstSectors;
+};
+
+// Sectors of the healthy disk: AUTORUN.SYS 4-8, README 9, GAMES 10-17, ARCADE 18-25,
+// PACMAN.COM 26-33 (MyDOS links); the root directory's free slots start at 3.
+const std::vector<Damage> kDamages = {
+    {"BadStart",
+     [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x42, 1, 800, "LOST    DAT"); },
+     {FindingKind::BadStart},
+     "LOST.DAT",
+     {800}},
+    {"DirectoryOutside",
+     [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x10, 8, 900, "FAR"); },
+     {FindingKind::DirectoryOutside},
+     "FAR",
+     {900}},
+    {"DirectorySharedWithRoot",
+     [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x10, 8, 361, "LOOP"); },
+     {FindingKind::DirectoryShared},
+     "LOOP",
+     {361}},
+    {"ChainLoop",
+     [](DiskImageBuilder& b) { b.setLink(8, 5, 125, 0); },
+     {FindingKind::ChainLoop},
+     "AUTORUN.SYS",
+     {5}},
+    {"ChainLeaves",
+     [](DiskImageBuilder& b) { b.setLink(8, 1000, 125, 0); },
+     {FindingKind::ChainLeaves},
+     "AUTORUN.SYS",
+     {1000}},
+    {"ChainShort",
+     [](DiskImageBuilder& b) { b.setEntry(361, 0, 0x42, 7, 4, "AUTORUN SYS"); },
+     {FindingKind::ChainShort},
+     "AUTORUN.SYS",
+     {}},
+    {"CountDiffers",
+     [](DiskImageBuilder& b) { b.setEntry(361, 0, 0x42, 2, 4, "AUTORUN SYS"); },
+     {FindingKind::CountDiffers},
+     "AUTORUN.SYS",
+     {}},
+    {"CrossLink",
+     [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x42, 2, 7, "COPY    DAT"); },
+     {FindingKind::CrossLink, FindingKind::FileNumber},
+     "COPY.DAT",
+     {7, 8}},
+    {"FileNumber",
+     [](DiskImageBuilder& b) { b.setLink(6, 7, 125, 5); },
+     {FindingKind::FileNumber},
+     "AUTORUN.SYS",
+     {6}},
+    {"UsedMarkedFree",
+     [](DiskImageBuilder& b) { b.setBitmapBit(27, true); },
+     {FindingKind::UsedMarkedFree, FindingKind::FreeCount},
+     "GAMES>ARCADE>PACMAN.COM",
+     {27}},
+    {"DirectoryMarkedFree",
+     [](DiskImageBuilder& b) { b.setBitmapBit(363, true); },
+     {FindingKind::UsedMarkedFree, FindingKind::FreeCount},
+     "the root directory",
+     {363}},
+    {"LostSectors",
+     [](DiskImageBuilder& b) { b.setBitmapBit(500, false); },
+     {FindingKind::LostSectors, FindingKind::FreeCount},
+     "",
+     {500}},
+    {"FreeCount",
+     [](DiskImageBuilder& b) { b.setFreeCount(600); },
+     {FindingKind::FreeCount},
+     "VTOC",
+     {360}},
+};
+
+class DamagedDisk : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedDisk, IsReportedAsSuch) {
+    const Damage& d = GetParam();
+    DiskImageBuilder b = healthyDisk(720, 128);
+    d.damage(b);
+    DiskFixture f;
+    ASSERT_TRUE(f.open(b));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    ASSERT_EQ(kinds(r), d.expected) << describe(r);
+    const disk::Finding& first = r.findings.front();
+    EXPECT_EQ(first.path, d.firstPath) << describe(r);
+    EXPECT_EQ(first.sectors, d.firstSectors) << describe(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDisk, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DiskCheck, FindingTextsNameTheProblem) {
+    DiskImageBuilder b = healthyDisk(720, 128);
+    b.setEntry(361, 3, 0x42, 2, 7, "COPY    DAT");
+    b.setLink(8, 5, 125, 0);
+    DiskFixture f;
+    ASSERT_TRUE(f.open(b));
+    EXPECT_EQ(describe(disk::checkDisk(f.disk)),
+              "AUTORUN.SYS: chain loops back to sector 5 after 5 sectors\n"
+              "COPY.DAT: 4 sectors also held by AUTORUN.SYS: 5-8\n"
+              "COPY.DAT: 4 sectors carry file number 0, the entry is number 3: 5-8\n"
+              "COPY.DAT: chain loops back to sector 7 after 4 sectors\n");
+}
+
+TEST(DiskCheck, DiskTooSmallForADirectory) {
+    DiskFixture f;
+    ASSERT_TRUE(f.open(DiskImageBuilder(27, 128)));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    ASSERT_EQ(kinds(r), std::vector<FindingKind>{FindingKind::NoDos});
+    EXPECT_EQ(disk::findingText(r.findings[0]), "no DOS 2 directory: the disk has only 27 sectors");
+}
+
+TEST(DiskCheck, SectorRangesAreMergedAndCut) {
+    EXPECT_EQ(disk::sectorRanges({9, 4, 5, 6, 9, 12, 13}), "4-6, 9, 12-13");
+    EXPECT_EQ(disk::sectorRanges({1, 3, 5, 7}, 2), "1, 3, ...");
+}
+
+// DOS 2.5 enhanced density: sector 360 maps 0-719, VTOC2 (1024) maps 720-1023 from byte 84
+// with its own free count; 720 stays out of use.
+DiskImageBuilder enhancedDisk(bool markFileFree) {
+    DiskImageBuilder b(1040, 128);
+    b.setEntry(361, 0, 0x42, 1, 800, "HIGH    DAT");
+    b.setLink(800, 0, 10, 0);
+    const std::set<int32_t> used = {0,   1,   2,   3,   360, 361, 362, 363,
+                                    364, 365, 366, 367, 368, 720, 800, 1024};
+    auto& vtoc = b.sector(360);
+    auto& vtoc2 = b.sector(1024);
+    std::fill(vtoc.begin() + 10, vtoc.end(), 0);
+    int32_t free1 = 0;
+    int32_t free2 = 0;
+    for (int32_t s = 0; s <= 1023; ++s) {
+        const bool free = used.count(s) == 0 || (markFileFree && s == 800);
+        if (!free) continue;
+        auto& map = s < 720 ? vtoc : vtoc2;
+        const int32_t bit = s < 720 ? s : s - 720;
+        const std::size_t at = s < 720 ? 10 : 84;
+        map[at + static_cast<std::size_t>(bit / 8)] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+        ++(s < 720 ? free1 : free2);
+    }
+    b.setFreeCount(static_cast<uint16_t>(free1));
+    b.poke(360, 1, {0xF2, 0x03});  // 1010 usable sectors: the mark of DOS 2.5
+    b.poke(1024, 122, {static_cast<uint8_t>(free2), static_cast<uint8_t>(free2 >> 8)});
+    return b;
+}
+
+TEST(DiskCheck, EnhancedDensityReadsTheSecondVtoc) {
+    DiskFixture healthy;
+    ASSERT_TRUE(healthy.open(enhancedDisk(false)));
+    const disk::CheckReport ok = disk::checkDisk(healthy.disk);
+    EXPECT_TRUE(ok.healthy()) << describe(ok);
+    EXPECT_TRUE(ok.bitmapChecked);
+
+    DiskFixture damaged;
+    ASSERT_TRUE(damaged.open(enhancedDisk(true)));
+    const disk::CheckReport r = disk::checkDisk(damaged.disk);
+    ASSERT_EQ(kinds(r), std::vector<FindingKind>{FindingKind::UsedMarkedFree}) << describe(r);
+    EXPECT_EQ(r.findings[0].sectors, std::vector<int32_t>{800});
+}
+
+TEST(DiskCheck, UnknownVtocLayoutIsNotJudged) {
+    DiskImageBuilder b = healthyDisk(720, 128);
+    b.poke(360, 0, {0x00});  // no DOS 2 code
+    DiskFixture f;
+    ASSERT_TRUE(f.open(b));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    EXPECT_TRUE(r.healthy()) << describe(r);
+    EXPECT_FALSE(r.bitmapChecked);
+}
+
+TEST(DiskCheck, RealImagesAreHealthyExceptTheOneWithAnOpenFile) {
+    KORVEL_REQUIRE_TESTDATA();
+    int checked = 0;
+    for (const auto& e : std::filesystem::directory_iterator(testdataDir() / "images")) {
+        const std::string name = e.path().filename().string();
+        DiskFixture f;
+        f.disk.PCPFAD = (testdataDir() / "images").string();
+        if (!f.openExisting(name) || f.disk.SPARTA || f.disk.SEK_MAX < 368) continue;
+        const disk::CheckReport r = disk::checkDisk(f.disk);
+        ++checked;
+        if (name != "atari8bitbot_MSBASIC.atr") {
+            EXPECT_TRUE(r.healthy()) << name << "\n" << describe(r);
+            continue;
+        }
+        // TEST.TMP was left open for writing (flag 0x43, no sector count) over CIOUSR's sectors.
+        EXPECT_EQ(kinds(r),
+                  (std::vector<FindingKind>{FindingKind::FileNumber, FindingKind::CountDiffers,
+                                            FindingKind::CrossLink}))
+            << describe(r);
+    }
+    EXPECT_GE(checked, 20);
+}
+
+}  // namespace
+}  // namespace korvel::test

@@ -1,0 +1,83 @@
+// Host names for Atari names: what each kind of byte becomes, the way back, duplicates.
+#include "disk/host_names.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace korvel::test {
+namespace {
+
+using disk::AtariName;
+using namespace std::string_view_literals;
+
+AtariName raw(std::string_view eleven) {
+    AtariName n{};
+    for (std::size_t i = 0; i < 11; ++i) n[i] = static_cast<uint8_t>(eleven[i]);
+    return n;
+}
+
+struct Mapping {
+    std::string_view atari;  // 11 bytes as stored
+    std::string_view host;
+};
+
+const Mapping kMappings[] = {
+    {"AUTORUN SYS", "AUTORUN.SYS"},
+    {"README     ", "README"},
+    {" AB     X  ", " AB.X"},    // spaces inside a part stay
+    {"        COM", "%20.COM"},  // no name part: it must not start with the dot
+    {"           ", "%20"},
+    {"A.B     C  ", "A%2EB.C"},  // only the separator is a dot
+    {"..         ", "%2E%2E"},
+    {"../     ETC", "%2E%2E%2F.ETC"},
+    {".HIDDEN    ", "%2EHIDDEN"},
+    {"A%B~1      ", "A%25B%7E1"},                          // the escape and the duplicate mark
+    {"\xC1\x00\x9B\x7F    \x1B  "sv, "%C1%00%9B%7F.%1B"},  // inverse video, NUL, EOL, control
+};
+
+TEST(HostNames, EachKindOfByte) {
+    for (const Mapping& m : kMappings) {
+        const AtariName n = raw(m.atari);
+        EXPECT_EQ(disk::hostName(n), m.host);
+        EXPECT_EQ(disk::atariName(m.host), n) << m.host;
+    }
+}
+
+TEST(HostNames, EveryNameRoundTripsAlsoWithADuplicateSuffix) {
+    // Bytes that matter most, and now and then any byte at all.
+    const std::string_view special = " ./%~AZ09\x00\x7F\x80\xFF\x9B"sv;
+    std::mt19937 rng(1);
+    for (int i = 0; i < 20000; ++i) {
+        AtariName n{};
+        for (uint8_t& b : n)
+            b = rng() % 3 == 0 ? static_cast<uint8_t>(rng())
+                               : static_cast<uint8_t>(special[rng() % special.size()]);
+        const std::string host = disk::hostName(n);
+        ASSERT_FALSE(host.empty());
+        ASSERT_NE(host[0], '.');
+        ASSERT_EQ(host.find('/'), std::string::npos);
+        ASSERT_EQ(host.find('\0'), std::string::npos);
+        ASSERT_EQ(disk::atariName(host), n) << host;
+        ASSERT_EQ(disk::atariName(disk::withDuplicateSuffix(host, 12)), n) << host;
+    }
+}
+
+TEST(HostNames, ForeignNamesHaveNoAtariName) {
+    for (std::string_view host :
+         {"", "A.B.C", "%2", "%ZZ", "A~", "A~X.COM", "NINECHARS", "A.LONG", ".HIDDEN", "A/B", "~2"})
+        EXPECT_EQ(disk::atariName(host), std::nullopt) << host;
+}
+
+TEST(HostNames, DuplicatesInOneFolderGetNumbers) {
+    disk::HostNameSet names;
+    names.reserve("GAMES");
+    EXPECT_EQ(names.unique("GAME.COM"), "GAME.COM");
+    EXPECT_EQ(names.unique("GAME.COM"), "GAME~2.COM");
+    EXPECT_EQ(names.unique("GAME.COM"), "GAME~3.COM");
+    EXPECT_EQ(names.unique("GAMES"), "GAMES~2");
+    EXPECT_EQ(names.unique("README"), "README");
+}
+
+}  // namespace
+}  // namespace korvel::test
