@@ -53,6 +53,9 @@ std::string nameKey(std::string_view name) {
 
 int32_t CliSession::enterDirectory(const disk::AFILES& e) {
     disk::AtariDisk& d = disk();
+    // A damaged entry may place the directory outside the disk: it lists as empty, but the
+    // user learns why.
+    if (e.SECT < 1 || e.SECT > d.SEK_MAX) note(CLI_BAD_START, pathOf(e));
     if (!d.enterSubdirectory(e)) {
         fail(CLI_TOO_DEEP, pathOf(e));
         return -2;

@@ -85,6 +85,8 @@ bool BasicDecoder::appendStatement(std::string& text, int32_t& p) {
 bool BasicDecoder::appendToken(std::string& text, int32_t& p) {
     const uint8_t T = DATEN_[p];
     if (T == TOK_NUMBER) {
+        // A constant cut off by the end of the file has no value to show; the line ends there.
+        if (p + 7 > end_) return false;
         std::array<uint8_t, 6> bcd;
         for (int32_t i = 0; i < 6; ++i) bcd[static_cast<std::size_t>(i)] = byteAt(p + 1 + i);
         if (bcd[0] == 0) bcd[0] = 0x40;  // the stored zero

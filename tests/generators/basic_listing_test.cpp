@@ -160,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                         return f;
                     }(),
                     {"10 END ", "20 PRINT \"AB\""}, false},
+        DamagedCase{"numberCutByTheDataEnd",
+                    [] {
+                        Bytes f = program({"A"}, {line(20, {0x36, 0x80, 0x2D, 0x0E, 0x40, 0x01,
+                                                            0x00, 0x00, 0x00, 0x00, 0x16})},
+                                          false);
+                        f.resize(f.size() - 6);  // the file ends after the exponent byte
+                        return f;
+                    }(),
+                    {"20 A="}, false},
         DamagedCase{"lineWithoutEndOfLine", program({}, {line(20, {0x20, 0x12}), GOOD}),
                     {"20 PRINT ,", "10 END "}, false},
         DamagedCase{"unnamedVariable", program({"A"}, {line(20, {0x20, 0x80, 0x12, 0x90, 0x16})}),
