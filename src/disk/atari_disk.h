@@ -166,7 +166,8 @@ struct AtariDisk {
     int32_t LESETEXT(int32_t S_NR);
     // ATASCII to PC text bytes in place, APUFFER[0..MAX_IX].
     void KONVERT(int32_t MAX_IX);
-    // Splits the binary load file in APUFFER[0..IX_MAX] into SEGMENTE; false when no FF FF header.
+    // Splits the binary load file in APUFFER[0..IX_MAX] into SEGMENTE; false when no FF FF header
+    // (also when IX_MAX < 1: the file is too short to hold one).
     bool LESESEGM(int32_t IX_MAX);
     // Class text (H_STA row) of an extension in the current language.
     std::string FILETYP(std::string_view ZK) const;

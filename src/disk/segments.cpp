@@ -7,7 +7,9 @@
 namespace korvel::disk {
 
 bool AtariDisk::LESESEGM(int32_t IX_MAX) {
-    if (APUFFER[0] != 0xFF || APUFFER[1] != 0xFF) return false;
+    // A file shorter than the FF FF header is no load file, whatever an earlier file left in
+    // the buffer after it.
+    if (IX_MAX < 1 || APUFFER[0] != 0xFF || APUFFER[1] != 0xFF) return false;
     IX_MAX = std::min(IX_MAX, PUFF_MAX - 1);
     auto word = [this](int32_t at) {
         return static_cast<uint16_t>(APUFFER[static_cast<std::size_t>(at)] +

@@ -1,0 +1,175 @@
+// Writes the seed corpora of the fuzz harnesses: small disk images made by the test builder
+// (every layout the readers know, and the damage a real disk shows) and Atari files of every
+// kind the views read. Run it again after changing it; the seeds are kept in the repository.
+// Usage: korvel_fuzz_seeds FOLDER     (writes FOLDER/<harness>/<seed>)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo_content.h"
+#include "support/disk_image_builder.h"
+
+namespace fs = std::filesystem;
+using korvel::samples::Bytes;
+using korvel::test::AtrOptions;
+using korvel::test::DiskImageBuilder;
+using korvel::test::FileOptions;
+
+namespace {
+
+// Disks of 400 sectors hold the VTOC (360) and the root directory (361-368) while staying small.
+constexpr int32_t SMALL_DISK = 400;
+
+Bytes text(const std::string& s) {
+    return korvel::samples::atasciiText(s);
+}
+
+Bytes cut(Bytes bytes, std::size_t n) {
+    bytes.resize(std::min(n, bytes.size()));
+    return bytes;
+}
+
+Bytes counting(std::size_t n) {
+    Bytes out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(i * 7);
+    return out;
+}
+
+// A DOS 2 disk with one file of every kind, a comment line and a deleted entry.
+Bytes dos2Disk() {
+    DiskImageBuilder b(SMALL_DISK, 128);
+    b.addFile("README", "TXT", text("A text file.\nWith two lines.\n"));
+    b.addFile("PACKED", "DOC", korvel::samples::packedText(text("packed packed packed text\n")));
+    b.addFile("HELLO", "BAS", korvel::samples::basicProgram());
+    b.addFile("DEMO", "COM", korvel::samples::binaryLoadFile());
+    b.addFile("DATA", "DAT", counting(300));
+    b.setEntry(361, 5, 0x42, 0, 0, "--COMMENT--");
+    b.setEntry(361, 6, 0x80, 1, 20, "GONE    TXT");
+    return b.atrBytes();
+}
+
+// MyDOS subdirectories three levels deep, with MyDOS files in them.
+Bytes mydosDisk() {
+    DiskImageBuilder b(SMALL_DISK, 128);
+    b.addFile("ROOT", "TXT", text("root\n"));
+    const int32_t games = b.addDirectory("GAMES");
+    const int32_t arcade = b.addDirectory("ARCADE", games);
+    const int32_t old = b.addDirectory("OLD", arcade);
+    b.addFile("RUNNER", "COM", korvel::samples::binaryLoadFile(),
+              FileOptions().inDir(arcade).mydos());
+    b.addFile("NOTE", "TXT", text("deep\n"), FileOptions().inDir(old).mydos());
+    b.addFile("LIST", "DOC", text("games\n"), FileOptions().inDir(games));
+    return b.atrBytes();
+}
+
+// Double density: 256-byte sectors, sectors 1-3 stored short, entries in both sector halves.
+Bytes doubleDensityDisk() {
+    DiskImageBuilder b(370, 256);
+    b.fillWholeDirectorySectors(true);
+    for (int i = 0; i < 10; ++i) b.addFile("FILE" + std::to_string(i), "TXT", text("dd\n"));
+    b.addFile("DEMO", "COM", korvel::samples::binaryLoadFile());
+    return b.atrBytes();
+}
+
+// The damage a disk from outside may show: a looping chain, a subdirectory pointing at the
+// root, entries starting past the disk, a byte count above the sector's data area.
+Bytes damagedDisk() {
+    DiskImageBuilder b(SMALL_DISK, 128);
+    const uint16_t loop = b.addFile("LOOP", "TXT", text(std::string(300, 'L')));
+    b.setLink(loop + 2, loop, 125, 0);
+    const uint16_t big = b.addFile("COUNT", "DAT", counting(100));
+    b.poke(big, 127, {200});
+    b.setEntry(361, 2, 0x10, 8, 361, "SELF");
+    b.setEntry(361, 3, 0x42, 5, 9999, "FAR     DAT");
+    b.setEntry(361, 4, 0x10, 8, 399, "EDGE");
+    b.setFreeCount(65535);
+    return b.atrBytes();
+}
+
+// A few sectors and no directory, and a header counting its paragraphs twice.
+Bytes tinyDisk() {
+    DiskImageBuilder b(8, 128);
+    return b.atrBytes();
+}
+
+Bytes doubledHeaderDisk() {
+    DiskImageBuilder b(SMALL_DISK, 128);
+    b.addFile("TWICE", "TXT", text("header counts twice\n"));
+    return b.atrBytes(AtrOptions().withParagraphs(2 * SMALL_DISK * 128 / 16));
+}
+
+Bytes xfdDisk() {
+    DiskImageBuilder b(720, 128);
+    b.addFile("XFD", "TXT", text("raw sectors\n"));
+    return b.xfdBytes();
+}
+
+// A load file whose one segment at $02E0 sets run and init vector, followed by a cut one.
+Bytes vectorLoadFile() {
+    Bytes f = {0xFF, 0xFF, 0xE0, 0x02, 0xE3, 0x02, 0x00, 0x20, 0x10, 0x20,
+               0xFF, 0xFF, 0x00, 0x20, 0x0F, 0x20, 0xA9, 0x00, 0x8D, 0xC6};
+    return f;
+}
+
+Bytes configFile(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+void write(const fs::path& folder, const std::string& harness, const std::string& name,
+           const Bytes& bytes) {
+    const fs::path dir = folder / harness;
+    fs::create_directories(dir);
+    korvel::test::writeBytes(dir, name, bytes);
+}
+
+void imageSeeds(const fs::path& folder) {
+    const std::vector<std::pair<std::string, Bytes>> images = {
+        {"dos2.atr", dos2Disk()},
+        {"mydos.atr", mydosDisk()},
+        {"double.atr", doubleDensityDisk()},
+        {"damaged.atr", damagedDisk()},
+        {"tiny.atr", tinyDisk()},
+        {"doubled_header.atr", doubledHeaderDisk()},
+        {"single.xfd", xfdDisk()}};
+    for (const auto& [name, bytes] : images) {
+        write(folder, "image_listing", name, bytes);
+        write(folder, "image_files", name, bytes);
+    }
+}
+
+void fileSeeds(const fs::path& folder) {
+    namespace s = korvel::samples;
+    write(folder, "load_file", "demo.com", s::binaryLoadFile());
+    write(folder, "load_file", "vectors.com", vectorLoadFile());
+    write(folder, "load_file", "plain.dat", counting(40));
+    write(folder, "basic", "hello.bas", s::basicProgram());
+    write(folder, "basic", "cut.bas", cut(s::basicProgram(), 40));
+    write(folder, "pictures", "gr8.pic", s::graphics8Picture());
+    write(folder, "pictures", "gr15.mic", s::graphics15Picture());
+    write(folder, "pictures", "gtia.pic", s::gtiaPicture());
+    write(folder, "pictures", "koala.pic", s::koalaPicture());
+    write(folder, "pictures", "koala_cut.pic", cut(s::koalaPicture(), 60));
+    write(folder, "pictures", "mono.fnt", s::monoFont());
+    write(folder, "pictures", "colour.fnt", s::colourFont());
+    write(folder, "config", "default.cfg",
+          configFile("DOC,TXT\r\nACT,BAT,C__,PAS,SRC,LST\r\nBIN,COM,EXE,OBJ,OVL,SYS\r\nMIC,PIC\r\n"
+                     "CHR,FNT,ICN,ICO,SET,CRS\r\nBAS\r\n/home/user/atari/\r\nde\r\n"));
+    write(folder, "config", "mixed.cfg",
+          configFile("TXT,DOC,\xC3\x84RG\nSRC\rCOM\r\n\r\nFNT\nBAS,BAK,BAT,BIN,BMP,CMD,COM,DAT,DOC,"
+                     "EXE,FNT,LST\nrelative/folder\nenglish\nextra line\n"));
+    write(folder, "config", "short.cfg", configFile("TXT"));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: korvel_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const fs::path folder = fs::absolute(argv[1]);
+    imageSeeds(folder);
+    fileSeeds(folder);
+    return 0;
+}

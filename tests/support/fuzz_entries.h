@@ -1,0 +1,41 @@
+#pragma once
+// The bodies of the fuzz harnesses under fuzz/, one per reader of outside bytes. The harnesses
+// and the regression test of their findings call the same functions, so a saved input meets
+// exactly the code that failed on it. Each returns normally on any input; a crash, a sanitizer
+// report or an abort through fuzz::fail() is a finding.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvel::fuzz {
+
+// Image bytes: format check and working copy, every directory level listed and sorted with its
+// list lines and footer paths, the free-sector count, the directory report in two orders.
+void listImage(std::span<const uint8_t> bytes);
+// Image bytes: every listed file of every level shown as text and read as the copy and extract
+// commands read it.
+void readImageFiles(std::span<const uint8_t> bytes);
+// File bytes: segment list, hex dump and disassembly of the file as binary load file and as
+// plain file, with several start-address answers, the segment control and the restart button.
+void viewLoadFile(std::span<const uint8_t> bytes);
+// File bytes: the Atari BASIC listing.
+void listBasic(std::span<const uint8_t> bytes);
+// File bytes: the four picture decoders and both character-set views.
+void drawPictures(std::span<const uint8_t> bytes);
+// Configuration file bytes: read, taken over as start-up does, written and read back unchanged.
+void readConfig(std::span<const uint8_t> bytes);
+
+using Entry = void (*)(std::span<const uint8_t>);
+
+struct NamedEntry {
+    std::string_view harness;  // fuzz/fuzz_<harness>.cpp, fuzz/corpus/<harness>/
+    Entry run;
+};
+
+// Every harness with its entry point.
+inline constexpr NamedEntry ENTRIES[] = {
+    {"image_listing", listImage}, {"image_files", readImageFiles}, {"load_file", viewLoadFile},
+    {"basic", listBasic},         {"pictures", drawPictures},      {"config", readConfig},
+};
+
+}  // namespace korvel::fuzz

@@ -1,0 +1,96 @@
+// The image harnesses: a disk image from outside opened, listed level by level, reported and
+// its files read, as the main window, the text window and korvel-cli do it.
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "app/list_texts.h"
+#include "support/fuzz_entries.h"
+#include "support/fuzz_session.h"
+#include "viewers/text_window_logic.h"
+
+namespace korvel::fuzz {
+
+namespace {
+
+constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS subdirectory entry
+// Files read per image at most; a real disk holds a few dozen.
+constexpr std::size_t MAX_FILE_READS = 256;
+
+const disk::AFILES& row(const disk::AtariDisk& d, int32_t r) {
+    return d.ALISTE[static_cast<std::size_t>(r)];
+}
+
+// The main window's texts for every listed row, in the sort order the level number picks.
+void showLevel(disk::AtariDisk& d, int32_t last) {
+    d.SRT = static_cast<uint8_t>(d.STX % 3);
+    if (last > 0) d.ATSORT(last);
+    for (int32_t r = 0; r <= last; ++r) {
+        requireUtf8(app::atariListLine(row(d, r)), "Atari list line");
+        requireUtf8(app::fileTypeName(d, r), "file type name");
+        requireUtf8(app::footerPath(d, r), "footer path");
+    }
+}
+
+// The directory report, which must leave the listed level as it found it.
+void report(disk::AtariDisk& d, app::Uebergabe& ub, const std::string& name, uint8_t order) {
+    const int32_t stx = d.STX;
+    d.SRT = order;
+    ub.TYP = viewers::TYP_DIRECTORY;
+    viewers::GenContext ctx(d, ub);
+    requireUtf8(viewers::prepareView(ctx, 0, name), "report caption");
+    CheckedSink sink;
+    viewers::runView(ctx, sink);
+    if (d.STX != stx) fail("the directory report did not restore the listed level");
+}
+
+// Text view, copy command and extract command on the file in row r.
+void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
+    const int32_t first = row(d, r).SECT;
+    ub.TYP = 0;
+    viewers::GenContext ctx(d, ub);
+    viewers::prepareView(ctx, r, {});
+    CheckedSink sink;
+    viewers::runView(ctx, sink);
+
+    ub.I_MAX = d.LESEFILE(first);
+    if (ub.I_MAX < -1 || ub.I_MAX >= disk::PUFF_MAX) fail("LESEFILE gave an index outside APUFFER");
+    bool complete = false;
+    const std::vector<uint8_t> whole = d.readWholeFile(first, &complete);
+    // Both walk the same chain; the whole-file reader only stops earlier on a loop.
+    const auto common = std::min<std::size_t>(whole.size(), static_cast<std::size_t>(ub.I_MAX + 1));
+    if (!std::equal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(common),
+                    d.APUFFER.begin()))
+        fail("LESEFILE and readWholeFile read different bytes");
+}
+
+}  // namespace
+
+void listImage(std::span<const uint8_t> bytes) {
+    auto s = std::make_unique<FuzzSession>();
+    disk::AtariDisk& d = s->disk;
+    if (!openImage(d, bytes)) return;
+    forEachLevel(d, [&d](int32_t last) { showLevel(d, last); });
+    d.ATFREI();
+    app::Uebergabe ub;
+    for (uint8_t order : {0, 2}) report(d, ub, imageName(bytes), order);
+}
+
+void readImageFiles(std::span<const uint8_t> bytes) {
+    auto s = std::make_unique<FuzzSession>();
+    disk::AtariDisk& d = s->disk;
+    if (!openImage(d, bytes)) return;
+    app::Uebergabe ub;
+    // Files starting at the same sector and read with the same link mask give the same bytes.
+    std::set<std::pair<int32_t, uint8_t>> read;
+    forEachLevel(d, [&](int32_t last) {
+        for (int32_t r = 0; r <= last; ++r) {
+            if (row(d, r).ATTR == ATTR_SUBDIR || read.size() >= MAX_FILE_READS) continue;
+            const int32_t first = row(d, r).SECT;
+            if (read.insert({first, d.linkMask(first)}).second) readFile(d, ub, r);
+        }
+    });
+}
+
+}  // namespace korvel::fuzz
