@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <string_view>
 
+#include "platform/action_table.h"
 #include "sector_editor/edit_form.h"
 #include "sector_editor/status_panel.h"
 
@@ -13,17 +14,10 @@ namespace korvel::sector_editor {
 
 namespace {
 
-struct ActionSpec {
-    EditAction id;
-    const char* name;    // object name of the menu item
-    int menuRow;         // E_MENU row of the caption
-    int hintRow;         // E_HINT row of the toolbar hint; 0 = no toolbar button
-    const char* button;  // object name of the toolbar button
-    const char* icon;    // file in :/sector_editor/icons
-    const char* key;
-    bool checkable;
-};
+using ActionSpec = platform::ActionSpec<EditAction>;
+using MenuSpec = platform::MenuSpec<EditAction>;
 
+// Captions are E_MENU rows, hints E_HINT rows; icons live in :/sector_editor/icons.
 constexpr std::array<ActionSpec, EDIT_ACTION_COUNT> ACTION_SPECS = {{
     {EditAction::Schliessen, "Schliessen", 2, 1, "ExitButton", "exit", "Ctrl+Q", false},
     {EditAction::Symbolleiste, "Symbolleiste", 4, 0, nullptr, nullptr, "", true},
@@ -43,19 +37,9 @@ constexpr std::array<ActionSpec, EDIT_ACTION_COUNT> ACTION_SPECS = {{
     {EditAction::Inhalt, "Inhalt", 19, 0, nullptr, nullptr, "F1", false},
 }};
 
-constexpr bool specsInEnumOrder() {
-    for (std::size_t i = 0; i < ACTION_SPECS.size(); ++i)
-        if (static_cast<std::size_t>(ACTION_SPECS[i].id) != i) return false;
-    return true;
-}
-static_assert(specsInEnumOrder(), "ACTION_SPECS is indexed by EditAction");
+static_assert(platform::inIdOrder(ACTION_SPECS), "ACTION_SPECS is indexed by EditAction");
 
 // Menus with their E_MENU caption rows and items; nullopt entries are separators.
-struct MenuSpec {
-    const char* name;
-    int row;
-    std::initializer_list<std::optional<EditAction>> items;
-};
 
 const std::array<MenuSpec, 5>& menuSpecs() {
     using A = EditAction;
@@ -101,14 +85,7 @@ QString fromUtf8(std::string_view s) {
 }  // namespace
 
 void TEditForm::createActions() {
-    for (const ActionSpec& def : ACTION_SPECS) {
-        auto* a = new QAction(this);
-        a->setObjectName(def.name);
-        a->setShortcut(QKeySequence(def.key));
-        a->setCheckable(def.checkable);
-        if (def.icon) a->setIcon(QIcon(QString(":/sector_editor/icons/%1.svg").arg(def.icon)));
-        actions[static_cast<std::size_t>(def.id)] = a;
-    }
+    platform::createActions(this, ACTION_SPECS, QStringLiteral(":/sector_editor/icons/"), actions);
     using A = EditAction;
     auto on = [this](A id, auto slot) { connect(action(id), &QAction::triggered, this, slot); };
     on(A::Schliessen, [this] { reject(); });
@@ -132,17 +109,7 @@ void TEditForm::createActions() {
 }
 
 void TEditForm::createMenus() {
-    for (std::size_t m = 0; m < menus.size(); ++m) {
-        const MenuSpec& def = menuSpecs()[m];
-        menus[m] = new QMenu(this);
-        menus[m]->setObjectName(def.name);
-        for (const auto& item : def.items) {
-            if (item)
-                menus[m]->addAction(action(*item));
-            else
-                menus[m]->addSeparator();
-        }
-    }
+    platform::createMenus(this, menuSpecs(), actions, menus);
 }
 
 void TEditForm::createToolbar() {
@@ -150,25 +117,14 @@ void TEditForm::createToolbar() {
     Iconleiste->setObjectName("Iconleiste");
     Iconleiste->setMovable(false);
     Iconleiste->setIconSize(QSize(24, 24));
-    for (const auto& item : TOOLBAR) {
-        if (!item) {
-            Iconleiste->addSeparator();
-            continue;
-        }
-        Iconleiste->addAction(action(*item));
-        const ActionSpec& def = ACTION_SPECS[static_cast<std::size_t>(*item)];
-        Iconleiste->widgetForAction(action(*item))->setObjectName(def.button);
-    }
+    platform::fillToolbar(Iconleiste, TOOLBAR, ACTION_SPECS, actions);
 }
 
 void TEditForm::SpracheEinstellen() {
-    for (std::size_t m = 0; m < menus.size(); ++m)
-        menus[m]->setTitle(fromUtf8(sprache.tx(lang::E_MENU_ROWS, menuSpecs()[m].row)));
-    for (const ActionSpec& def : ACTION_SPECS) {
-        QAction* a = action(def.id);
-        a->setText(fromUtf8(sprache.tx(lang::E_MENU_ROWS, def.menuRow)));
-        if (def.hintRow) a->setToolTip(fromUtf8(sprache.tx(lang::E_HINT_ROWS, def.hintRow)));
-    }
+    platform::captionActions(
+        ACTION_SPECS, menuSpecs(), actions, menus,
+        [this](int row) { return fromUtf8(sprache.tx(lang::E_MENU_ROWS, row)); },
+        [this](int row) { return fromUtf8(sprache.tx(lang::E_HINT_ROWS, row)); });
     Statuspanel->setCaptions(sprache);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lang/text_tables.h"
+#include "platform/action_table.h"
 #include "viewers/text_window.h"
 #include "viewers/up_down_control.h"
 
@@ -19,17 +20,10 @@ namespace korvel::viewers {
 
 namespace {
 
-struct ActionSpec {
-    TextAction id;
-    const char* name;    // object name of the menu item
-    int menuRow;         // T_MENU row of the caption
-    int hintRow;         // T_HINT row of the toolbar hint; 0 = no toolbar button
-    const char* button;  // object name of the toolbar button
-    const char* icon;    // file in :/text_window/icons
-    const char* key;
-    bool checkable;
-};
+using ActionSpec = platform::ActionSpec<TextAction>;
+using MenuSpec = platform::MenuSpec<TextAction>;
 
+// Captions are T_MENU rows, hints T_HINT rows; icons live in :/text_window/icons.
 constexpr std::array<ActionSpec, TEXT_ACTION_COUNT> ACTION_SPECS = {{
     {TextAction::Drucken, "Drucken", 2, 2, "DruckButton", "print", "Ctrl+P", false},
     {TextAction::Speichern, "Speichern", 3, 3, "SaveButton", "save", "Ctrl+S", false},
@@ -49,19 +43,9 @@ constexpr std::array<ActionSpec, TEXT_ACTION_COUNT> ACTION_SPECS = {{
     {TextAction::Inhalt, "Inhalt", 21, 0, nullptr, nullptr, "F1", false},
 }};
 
-constexpr bool specsInEnumOrder() {
-    for (std::size_t i = 0; i < ACTION_SPECS.size(); ++i)
-        if (static_cast<std::size_t>(ACTION_SPECS[i].id) != i) return false;
-    return true;
-}
-static_assert(specsInEnumOrder(), "ACTION_SPECS is indexed by TextAction");
+static_assert(platform::inIdOrder(ACTION_SPECS), "ACTION_SPECS is indexed by TextAction");
 
 // Menus with their T_MENU caption rows and items; nullopt entries are separators.
-struct MenuSpec {
-    const char* name;
-    int row;
-    std::initializer_list<std::optional<TextAction>> items;
-};
 
 const std::array<MenuSpec, 5>& menuSpecs() {
     using A = TextAction;
@@ -98,14 +82,7 @@ QString fromUtf8(std::string_view s) {
 }  // namespace
 
 void TTextForm::createActions() {
-    for (const ActionSpec& def : ACTION_SPECS) {
-        auto* a = new QAction(this);
-        a->setObjectName(def.name);
-        a->setShortcut(QKeySequence(def.key));
-        a->setCheckable(def.checkable);
-        if (def.icon) a->setIcon(QIcon(QString(":/text_window/icons/%1.svg").arg(def.icon)));
-        actions[static_cast<std::size_t>(def.id)] = a;
-    }
+    platform::createActions(this, ACTION_SPECS, QStringLiteral(":/text_window/icons/"), actions);
     using A = TextAction;
     auto on = [this](A id, auto slot) { connect(action(id), &QAction::triggered, this, slot); };
     on(A::Drucken, [this] { DruckenClick(); });
@@ -130,17 +107,7 @@ void TTextForm::createActions() {
 }
 
 void TTextForm::createMenus() {
-    for (std::size_t m = 0; m < menus.size(); ++m) {
-        const MenuSpec& def = menuSpecs()[m];
-        menus[m] = new QMenu(this);
-        menus[m]->setObjectName(def.name);
-        for (const auto& item : def.items) {
-            if (item)
-                menus[m]->addAction(action(*item));
-            else
-                menus[m]->addSeparator();
-        }
-    }
+    platform::createMenus(this, menuSpecs(), actions, menus);
 }
 
 void TTextForm::createToolbar() {
@@ -148,15 +115,7 @@ void TTextForm::createToolbar() {
     IconLeiste->setObjectName("IconLeiste");
     IconLeiste->setMovable(false);
     IconLeiste->setIconSize(QSize(22, 22));
-    for (const auto& item : TOOLBAR) {
-        if (!item) {
-            IconLeiste->addSeparator();
-            continue;
-        }
-        IconLeiste->addAction(action(*item));
-        const ActionSpec& def = ACTION_SPECS[static_cast<std::size_t>(*item)];
-        IconLeiste->widgetForAction(action(*item))->setObjectName(def.button);
-    }
+    platform::fillToolbar(IconLeiste, TOOLBAR, ACTION_SPECS, actions);
     createSegmentControls();
 }
 
@@ -188,14 +147,11 @@ void TTextForm::createSegmentControls() {
 }
 
 void TTextForm::SpracheEinstellen() {
-    for (std::size_t m = 0; m < menus.size(); ++m)
-        menus[m]->setTitle(fromUtf8(ctx.sprache().tx(lang::T_MENU_ROWS, menuSpecs()[m].row)));
-    for (const ActionSpec& def : ACTION_SPECS) {
-        QAction* a = action(def.id);
-        a->setText(fromUtf8(ctx.sprache().tx(lang::T_MENU_ROWS, def.menuRow)));
-        if (def.hintRow)
-            a->setToolTip(fromUtf8(ctx.sprache().tx(lang::T_HINT_ROWS, def.hintRow)));
-    }
+    const lang::Sprache& sprache = ctx.sprache();
+    platform::captionActions(
+        ACTION_SPECS, menuSpecs(), actions, menus,
+        [&sprache](int row) { return fromUtf8(sprache.tx(lang::T_MENU_ROWS, row)); },
+        [&sprache](int row) { return fromUtf8(sprache.tx(lang::T_HINT_ROWS, row)); });
     SegmentUpDown->setToolTip(fromUtf8(ctx.sprache().tx(lang::T_HINT_ROWS, 12)));
     StaticText1->setText(fromUtf8(ctx.sprache().tx(lang::T_MSG_ROWS, 14)));
 }
