@@ -35,7 +35,7 @@ constexpr std::array<FindingForm, 14> FORMS = {{
      "{path}: the directory says {expected} sectors, the chain has {actual}"},
     {FindingKind::CrossLink, "cross_link", "{path}: {count_n} also held by {other}: {ranges}"},
     {FindingKind::FileNumber, "file_number",
-     "{path}: {count_n} carry file number {actual}, the entry is number {expected}: {ranges}"},
+     "{path}: file number {actual} in {count_n}, the entry is number {expected}: {ranges}"},
     {FindingKind::UsedMarkedFree, "used_marked_free",
      "{path}: {count_n} in use but marked free in the VTOC: {ranges}"},
     {FindingKind::LostSectors, "lost_sectors",

@@ -175,7 +175,7 @@ TEST(DiskCheck, FindingTextsNameTheProblem) {
     EXPECT_EQ(describe(disk::checkDisk(f.disk)),
               "AUTORUN.SYS: chain loops back to sector 5 after 5 sectors\n"
               "COPY.DAT: 4 sectors also held by AUTORUN.SYS: 5-8\n"
-              "COPY.DAT: 4 sectors carry file number 0, the entry is number 3: 5-8\n"
+              "COPY.DAT: file number 0 in 4 sectors, the entry is number 3: 5-8\n"
               "COPY.DAT: chain loops back to sector 7 after 4 sectors\n");
 }
 

@@ -1,0 +1,186 @@
+// korvel-cli extract: the tree on the PC, names that try to leave the folder, duplicates, no
+// overwrite without --force, broken chains.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/cli_fixture.h"
+#include "disk/host_names.h"
+#include "support/testdata.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+std::vector<uint8_t> slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every path below `root`, relative, sorted ("GAMES/", "GAMES/PACMAN.COM").
+std::vector<std::string> tree(const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class CliExtract : public CliTest {
+protected:
+    fs::path out() const { return folder.path() / "out"; }
+};
+
+TEST_F(CliExtract, WritesTheWholeTreeWithOneLinePerFile) {
+    const CliRun r = runCli({"extract", writeSample(), out().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tree(out()),
+              (std::vector<std::string>{"AUTORUN.SYS", "GAME.COM", "GAMES/", "GAMES/ARCADE/",
+                                        "GAMES/ARCADE/README.TXT", "GAMES/PACMAN.COM"}));
+    EXPECT_EQ(slurp(out() / "AUTORUN.SYS"), autorun);
+    EXPECT_EQ(slurp(out() / "GAMES" / "PACMAN.COM"), pacman);
+    const std::string o = out().string();
+    EXPECT_EQ(r.out, o + "/AUTORUN.SYS\t375\tok\n" + o + "/GAME.COM\t10\tok\n" + o +
+                         "/GAMES/PACMAN.COM\t200\tok\n" + o + "/GAMES/ARCADE/README.TXT\t" +
+                         std::to_string(kReadme.size()) + "\tok\n");
+}
+
+// Names that mean something to the PC: each lands as a plain file inside the folder, and its
+// host name leads back to the Atari name.
+TEST_F(CliExtract, CraftedNamesStayInsideAndMapBack) {
+    DiskImageBuilder b(720, 128);
+    const std::vector<std::pair<std::string_view, std::string_view>> names = {
+        {"..", ""},  {"../", "ETC"},       {"/ETC", "PAS"}, {".PROFILE", ""},
+        {"", "COM"}, {"A\0B"sv, "\x9B"sv}, {"%2E", ""},     {"~2", "X"}};
+    for (const auto& [name, ext] : names) b.addFile(name, ext, sampleBytes(3, 9));
+    const int32_t dots = b.addDirectory("..");  // a subdirectory called ".."
+    b.addFile("ESCAPE", "", sampleBytes(4, 1), FileOptions().inDir(dots));
+    const CliRun r =
+        runCli({"extract", b.writeAtr(folder.path(), "C.ATR").string(), out().string()});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(tree(folder.path()).size(), tree(out()).size() + 2);  // C.ATR and out/ only
+    EXPECT_EQ(tree(out()), (std::vector<std::string>{"%20.COM", "%252E", "%2E%2E", "%2E%2E%2F.ETC",
+                                                     "%2E%2E~2/", "%2E%2E~2/ESCAPE", "%2EPROFILE",
+                                                     "%2FETC.PAS", "%7E2.X", "A%00B.%9B"}));
+    for (const std::string& host : tree(out())) {
+        if (host.back() == '/' || host.find('/') != std::string::npos) continue;
+        EXPECT_TRUE(disk::atariName(host).has_value()) << host;
+    }
+}
+
+TEST_F(CliExtract, DuplicateNamesGetNumbers) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("GAME", "COM", sampleBytes(5, 1));
+    b.addFile("GAME", "COM", sampleBytes(6, 2));
+    b.addFile("GAME", "COM", sampleBytes(7, 3));
+    b.addDirectory("GAME");
+    b.addFile("GAME", "", sampleBytes(8, 4));
+    const CliRun r =
+        runCli({"extract", b.writeAtr(folder.path(), "D.ATR").string(), out().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tree(out()), (std::vector<std::string>{"GAME.COM", "GAME/", "GAME~2", "GAME~2.COM",
+                                                     "GAME~3.COM"}));
+    EXPECT_EQ(slurp(out() / "GAME~3.COM"), sampleBytes(7, 3));
+    EXPECT_EQ(slurp(out() / "GAME~2"), sampleBytes(8, 4));
+}
+
+TEST_F(CliExtract, KeepsExistingFilesUnlessForced) {
+    const std::string image = writeSample();
+    ASSERT_EQ(runCli({"extract", image, out().string()}).status, 0);
+    std::ofstream(out() / "GAME.COM", std::ios::trunc) << "mine";
+    fs::remove(out() / "AUTORUN.SYS");
+
+    const CliRun again = runCli({"extract", image, out().string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("/GAME.COM\t-\tnot extracted: a file of that name exists"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(slurp(out() / "GAME.COM"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(slurp(out() / "AUTORUN.SYS"), autorun);  // the missing one is written
+
+    const CliRun forced = runCli({"extract", image, out().string(), "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.out;
+    EXPECT_EQ(slurp(out() / "GAME.COM"), sampleBytes(10, 3));
+    for (const std::string& name : tree(out())) EXPECT_NE(name[0], '.') << "temporary left";
+}
+
+// Links planted in the folder are never followed: a linked folder is refused, a linked file is
+// kept without --force and replaced (the link itself, not its target) with it.
+TEST_F(CliExtract, PlantedLinksAreNeverFollowed) {
+    const fs::path outside = folder.path() / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim") << "precious";
+    fs::create_directories(out());
+    fs::create_directory_symlink(outside, out() / "GAMES");
+    fs::create_symlink(outside / "victim", out() / "GAME.COM");
+
+    const std::string image = writeSample();
+    const CliRun r = runCli({"extract", image, out().string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("/GAMES/\t-\tnot extracted: a file or link of that name is in the way"),
+              std::string::npos)
+        << r.out;
+    const CliRun forced = runCli({"extract", image, out().string(), "--force"});
+    EXPECT_EQ(forced.status, 1);
+    EXPECT_EQ(tree(outside), std::vector<std::string>{"victim"});
+    EXPECT_EQ(slurp(outside / "victim"),
+              (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+    EXPECT_FALSE(fs::is_symlink(out() / "GAME.COM"));
+    EXPECT_EQ(slurp(out() / "GAME.COM"), sampleBytes(10, 3));
+}
+
+TEST_F(CliExtract, BrokenChainIsExtractedAsFarAsItGoes) {
+    DiskImageBuilder b(720, 128);
+    const uint16_t first = b.addFile("LONG", "DAT", sampleBytes(300, 5));  // 4, 5, 6
+    b.setLink(first + 1, 900, 125, 0);                                     // second link leaves
+    b.setEntry(361, 1, 0x42, 1, 800, "LOST    DAT");
+    const CliRun r =
+        runCli({"extract", b.writeAtr(folder.path(), "B.ATR").string(), out().string(), "--json"});
+    EXPECT_EQ(r.status, 1);
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["files"].size(), 2u);
+    EXPECT_EQ(j["files"][0]["status"], "incomplete");
+    EXPECT_EQ(j["files"][0]["bytes"], 250);
+    EXPECT_EQ(j["files"][0]["atari_path"], "LONG.DAT");
+    EXPECT_EQ(j["files"][1]["status"], "bad_start");
+    const std::vector<uint8_t> data = sampleBytes(300, 5);
+    EXPECT_EQ(slurp(out() / "LONG.DAT"), std::vector<uint8_t>(data.begin(), data.begin() + 250));
+    EXPECT_FALSE(fs::exists(out() / "LOST.DAT"));
+}
+
+TEST_F(CliExtract, FilesOfAnyLength) {
+    DiskImageBuilder b(720, 128);
+    const std::vector<uint8_t> big = sampleBytes(40000, 2);  // beyond the 32 KiB file buffer
+    b.addFile("BIG", "DAT", big);
+    ASSERT_EQ(
+        runCli({"extract", b.writeAtr(folder.path(), "L.ATR").string(), out().string()}).status, 0);
+    EXPECT_EQ(slurp(out() / "BIG.DAT"), big);
+}
+
+TEST_F(CliExtract, RealImagesGiveWhatGetGives) {
+    KORVEL_REQUIRE_TESTDATA();
+    int files = 0;
+    for (const char* name : {"xedisk_MYDIRS.ATR", "atrcopy_dos_dd_test2.atr", "xedisk_DOS25.XFD",
+                             "atari8bitbot_MSBASIC.atr"}) {
+        const std::string image = (testdataDir() / "images" / name).string();
+        const fs::path dir = out() / name;
+        const CliRun r = runCli({"extract", image, dir.string(), "--json"});
+        ASSERT_EQ(r.status, 0) << name << r.err;
+        const auto result = nlohmann::json::parse(r.out);
+        for (const auto& f : result["files"]) {
+            const CliRun get = runCli({"get", image, f["atari_path"].get<std::string>()});
+            const std::vector<uint8_t> expected(get.out.begin(), get.out.end());
+            EXPECT_EQ(slurp(f["path"].get<std::string>()), expected) << f["path"];
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 60);
+}
+
+}  // namespace
+}  // namespace korvel::test
