@@ -1,6 +1,7 @@
 // korvel-cli extract: every file of a disk into a PC folder, subdirectories as folders. With
 // several images (or --recursive) each image gets a folder of its own below DIR, named after
 // the image file, and the --recursive folders are mirrored.
+#include <cerrno>
 #include <map>
 
 #include "cli/batch.h"
@@ -116,19 +117,26 @@ std::string shownFolder(std::string dir) {
     return dir;
 }
 
+// Opens (and creates) DIR; false after reporting why it cannot be.
+bool openRoot(CliSession& session, const std::string& dir, SafeFolder& root) {
+    const int err = root.open(dir);
+    if (err == ENOTDIR || err == EEXIST) session.fail(CLI_NOT_A_DIRECTORY, dir);
+    if (err != 0 && err != ENOTDIR && err != EEXIST)
+        session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), dir);
+    return err == 0;
+}
+
 int runExtract(CliSession& session, const ExtractOptions& o) {
     if (o.arguments.size() < 2 && o.folders.empty()) throw CLI::RequiredError("IMAGE");
     const std::string dir = shownFolder(o.arguments.back());
     const std::vector<std::string> named(o.arguments.begin(), o.arguments.end() - 1);
     SafeFolder root;
-    if (int err = root.open(dir)) {
-        session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), dir);
-        return EXIT_ERROR;
-    }
     if (named.size() == 1 && o.folders.empty()) {
-        if (!session.openImage(named.front())) return EXIT_ERROR;
+        // The image is read first, so a refused one leaves no folder behind.
+        if (!session.openImage(named.front()) || !openRoot(session, dir, root)) return EXIT_ERROR;
         return writeSingle(session, extractOpenImage(session, root, dir, o.force), o.json);
     }
+    if (!openRoot(session, dir, root)) return EXIT_ERROR;
     bool ok = true;
     const std::vector<Target> targets = planTargets(collectImages(session, named, o.folders, ok));
     std::vector<BatchImage> images;
@@ -137,7 +145,6 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
     const int status = runBatch(session, images, o.json, [&](const BatchImage& image) {
         const Target& t = targets[next++];
         const ImageOutcome failed{EXIT_ERROR, "", nullptr};
-        // The image is read first, so a refused one leaves no folder behind.
         if (!session.openImage(image.path)) return failed;
         SafeFolder folder;
         std::string shown;
@@ -159,6 +166,7 @@ void registerExtractCommands(CLI::App& app, CliSession& session) {
                     "missing; with several images each gets a folder below DIR)")
         ->required();
     addRecursiveOption(*cmd, o->folders);
+    cmd->footer("The last argument is the folder: korvel-cli extract games.atr out/");
     cmd->add_flag("--force", o->force, "Replace files that exist already");
     cmd->add_flag("--json", o->json, "Print the results as JSON");
 }

@@ -20,7 +20,8 @@ std::atomic<unsigned> gTempCounter{0};
 
 // A name that no extracted file can have: host names never start with ".".
 std::string tempName() {
-    return ".korvel-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++);
+    static const std::string prefix = ".korvel-" + std::to_string(::getpid()) + "-";
+    return prefix + std::to_string(gTempCounter++);
 }
 
 int writeAll(int fd, std::span<const uint8_t> bytes) {
@@ -107,11 +108,8 @@ int SafeFolder::openChild(const std::string& name, SafeFolder& child) const {
 int SafeFolder::writeFile(const std::string& name, std::span<const uint8_t> bytes,
                           bool replace) const {
     if (!isSingleComponent(name)) return EINVAL;
-    struct stat st {};
-    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!replace) return EEXIST;
-        if (S_ISDIR(st.st_mode)) return EISDIR;
-    }
+    // No lookup beforehand: the rename refuses an existing name (EEXIST) or, when replacing,
+    // a folder (EISDIR), and does so atomically.
     std::string temp;
     if (int err = writeTemp(fd_, bytes, temp)) return err;
     const int err = moveIntoPlace(fd_, temp, name, replace);
