@@ -97,6 +97,7 @@ private:
                  {node.endSector},
                  0,
                  0});
+        if (!onDisk(node.first)) return;  // nothing of it lies on the disk
         const std::string path = tree_.directoryPath(d);
         const int32_t holder = addHolder(path.empty() ? "the root directory" : "directory " + path);
         const int32_t held = std::min(node.size, std::max(node.sectorsRead, DIRECTORY_SECTORS));
@@ -142,6 +143,7 @@ private:
         // plain links and disks over 1040 sectors use the whole byte for the sector number.
         const bool numbered = mask != 255 && e.slot < FILE_NUMBERS;
         NumberMismatch numbers;
+        std::vector<int32_t> overfull;  // sectors whose byte count exceeds their data area
         std::optional<Finding> broken;
         int32_t count = 0;
         int64_t s = e.start;
@@ -160,6 +162,7 @@ private:
             ++count;
             auto sec = disk_.sector(at);
             const uint8_t link = sec[sec.size() - 3];
+            if (sec.back() > sec.size() - 3) overfull.push_back(at);
             if (numbered && (link >> 2) != e.slot) {
                 if (numbers.sectors.empty()) numbers.found = link >> 2;
                 numbers.sectors.push_back(at);
@@ -169,6 +172,7 @@ private:
         }
         if (!numbers.sectors.empty())
             add({FindingKind::FileNumber, path, "", numbers.sectors, e.slot, numbers.found});
+        if (!overfull.empty()) add({FindingKind::ByteCount, path, "", overfull, 0, 0});
         if (broken)
             add(std::move(*broken));
         else if (count < e.sectors)

@@ -26,6 +26,7 @@ enum class FindingKind {
     CountDiffers,      // the chain is longer than the directory's sector count
     CrossLink,         // sectors claimed by two holders
     FileNumber,        // DOS 2 file number in the link bytes differs from the entry's slot
+    ByteCount,         // a sector's byte count is larger than its data area
     UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap

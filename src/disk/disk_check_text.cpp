@@ -16,7 +16,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 14> FORMS = {{
+constexpr std::array<FindingForm, 15> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -36,6 +36,8 @@ constexpr std::array<FindingForm, 14> FORMS = {{
     {FindingKind::CrossLink, "cross_link", "{path}: {count_n} also held by {other}: {ranges}"},
     {FindingKind::FileNumber, "file_number",
      "{path}: file number {actual} in {count_n}, the entry is number {expected}: {ranges}"},
+    {FindingKind::ByteCount, "byte_count",
+     "{path}: byte count larger than the sector holds in {count_n}: {ranges}"},
     {FindingKind::UsedMarkedFree, "used_marked_free",
      "{path}: {count_n} in use but marked free in the VTOC: {ranges}"},
     {FindingKind::LostSectors, "lost_sectors",

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 
+#include "disk/directory_walk.h"
 #include "support/disk_fixture.h"
 #include "support/testdata.h"
 
@@ -91,6 +93,11 @@ const std::vector<Damage> kDamages = {
      {FindingKind::DirectoryOutside},
      "FAR",
      {900}},
+    {"DirectoryAtSectorZeroHoldsNothing",
+     [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x10, 8, 0, "NULL"); },
+     {FindingKind::DirectoryOutside},
+     "NULL",
+     {0}},
     {"DirectorySharedWithRoot",
      [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x10, 8, 361, "LOOP"); },
      {FindingKind::DirectoryShared},
@@ -126,6 +133,11 @@ const std::vector<Damage> kDamages = {
      {FindingKind::FileNumber},
      "AUTORUN.SYS",
      {6}},
+    {"ByteCount",
+     [](DiskImageBuilder& b) { b.poke(9, 127, {200}); },
+     {FindingKind::ByteCount},
+     "README",
+     {9}},
     {"UsedMarkedFree",
      [](DiskImageBuilder& b) { b.setBitmapBit(27, true); },
      {FindingKind::UsedMarkedFree, FindingKind::FreeCount},
@@ -242,6 +254,30 @@ TEST(DiskCheck, UnknownVtocLayoutIsNotJudged) {
     const disk::CheckReport r = disk::checkDisk(f.disk);
     EXPECT_TRUE(r.healthy()) << describe(r);
     EXPECT_FALSE(r.bitmapChecked);
+}
+
+// Random bytes over the directories, links and VTOC of a healthy disk: the walk, the check
+// and the file reader always come to an end (and, under the sanitizers, stay in bounds).
+TEST(DiskCheck, RandomDamageAlwaysEnds) {
+    std::mt19937 rng(7);
+    const std::vector<int32_t> targets = {360, 361, 362, 4, 5, 8, 9, 10, 18, 26, 27, 33};
+    for (int round = 0; round < 300; ++round) {
+        DiskImageBuilder b = healthyDisk(720, 128);
+        for (int poke = 0; poke < 12; ++poke) {
+            const int32_t sector = targets[rng() % targets.size()];
+            const auto offset = static_cast<int32_t>(rng() % 128);
+            b.poke(sector, offset, {static_cast<uint8_t>(rng())});
+        }
+        DiskFixture f;
+        ASSERT_TRUE(f.open(b));
+        const disk::CheckReport r = disk::checkDisk(f.disk);
+        const disk::DirectoryTree tree = disk::walkDirectories(f.disk);
+        for (const disk::RawEntry& e : tree.entries) {
+            if (e.isFile()) EXPECT_LE(disk::readEntry(f.disk, e).bytes.size(), 720u * 125u);
+        }
+        for (const disk::Finding& finding : r.findings)
+            EXPECT_FALSE(disk::findingText(finding).empty());
+    }
 }
 
 TEST(DiskCheck, RealImagesAreHealthyExceptTheOneWithAnOpenFile) {
