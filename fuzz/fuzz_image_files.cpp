@@ -1,5 +1,5 @@
 // libFuzzer harness: disk image bytes; every listed file of every level shown as text and read
-// as the copy and extract commands read it.
+// as the copy, get and extract commands read it, with the host names extract gives them.
 #include <cstddef>
 #include <cstdint>
 

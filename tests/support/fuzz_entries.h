@@ -10,10 +10,11 @@
 namespace korvel::fuzz {
 
 // Image bytes: format check and working copy, every directory level listed and sorted with its
-// list lines and footer paths, the free-sector count, the directory report in two orders.
+// list lines and footer paths, the free-sector count, the directory report in two orders and
+// the disk check of korvel-cli check.
 void listImage(std::span<const uint8_t> bytes);
-// Image bytes: every listed file of every level shown as text and read as the copy and extract
-// commands read it.
+// Image bytes: every listed file of every level shown as text and read as the copy and get
+// commands read it; the raw tree of korvel-cli extract with the host name of every entry.
 void readImageFiles(std::span<const uint8_t> bytes);
 // File bytes: segment list, hex dump and disassembly of the file as binary load file and as
 // plain file, with several start-address answers, the segment control and the restart button.

@@ -54,18 +54,19 @@ uint16_t wordAt(std::span<const uint8_t> bytes, std::size_t at) {
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-// What a user may type into the start-address box: cancel, the proposed 0, the first
-// segment's start, an address taken from the file's end, a byte number, the top address and
-// something that is no number at all.
-std::vector<std::optional<std::string>> startAnswers(std::span<const uint8_t> bytes) {
+// What a user may type into the start-address box of a load file (an address in hex): cancel,
+// the proposed 0, the first segment's start, an address taken from the file's end and the top
+// address.
+std::vector<std::optional<std::string>> addressAnswers(std::span<const uint8_t> bytes) {
     const uint16_t last = bytes.size() >= 2 ? wordAt(bytes, bytes.size() - 2) : 0;
-    return {std::nullopt,
-            "0",
-            "$" + common::DEZTOHEX(wordAt(bytes, 2), 4),
-            common::DEZTOHEX(last, 4),
-            std::to_string(bytes.size() / 2),
-            "$FFFF",
-            "-x"};
+    return {std::nullopt, "0", "$" + common::DEZTOHEX(wordAt(bytes, 2), 4),
+            common::DEZTOHEX(last, 4), "$FFFF"};
+}
+
+// The same box for any other file (a byte number in decimal): cancel, 0, the middle of the
+// file, and a number too large for it.
+std::vector<std::optional<std::string>> byteNumberAnswers(std::span<const uint8_t> bytes) {
+    return {std::nullopt, "0", std::to_string(bytes.size() / 2), "99999999999"};
 }
 
 // Hex dump or disassembly with one answer, then the restart button with another; the first
@@ -122,13 +123,17 @@ void viewLoadFile(std::span<const uint8_t> bytes) {
     app::Uebergabe ub;
     viewers::GenContext ctx(s->disk, ub);
     const LoadedFile file(s->disk, ub, bytes);
-    const auto answers = startAnswers(bytes);
     bool clickedSegments = false;
+    // Only a file of the binary class is asked for a load address; for any other file the
+    // class changes nothing but the prompt.
     for (bool binaryClass : {false, true}) {
         ctx.BINFILE = binaryClass;
         ub.TYP = SEGMENTS;
         CheckedSink segments;
         viewers::segmentListBuffer(ctx, segments);
+        const bool loadFile = s->disk.LESESEGM(ub.I_MAX);
+        if (binaryClass && !loadFile) break;
+        const auto answers = binaryClass ? addressAnswers(bytes) : byteNumberAnswers(bytes);
         for (std::size_t i = 0; i < answers.size(); ++i) {
             const auto& again = answers[(i + 1) % answers.size()];
             for (Typ typ : {HEX, DISASM})

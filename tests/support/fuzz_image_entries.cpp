@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "app/list_texts.h"
+#include "disk/directory_walk.h"
+#include "disk/disk_check.h"
+#include "disk/host_names.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
 #include "viewers/text_window_logic.h"
@@ -17,6 +21,8 @@ namespace {
 constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS subdirectory entry
 // Files read per image at most; a real disk holds a few dozen.
 constexpr std::size_t MAX_FILE_READS = 256;
+// Bytes read per image at most: entries may share one long chain, and each would read it again.
+constexpr std::size_t MAX_BYTES_READ = std::size_t{4} << 20;
 
 const disk::AFILES& row(const disk::AtariDisk& d, int32_t r) {
     return d.ALISTE[static_cast<std::size_t>(r)];
@@ -45,8 +51,8 @@ void report(disk::AtariDisk& d, app::Uebergabe& ub, const std::string& name, uin
     if (d.STX != stx) fail("the directory report did not restore the listed level");
 }
 
-// Text view, copy command and extract command on the file in row r.
-void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
+// Text view, copy command and get command on the file in row r; adds the bytes read to `spent`.
+void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r, std::size_t& spent) {
     const int32_t first = row(d, r).SECT;
     ub.TYP = 0;
     viewers::GenContext ctx(d, ub);
@@ -58,11 +64,46 @@ void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
     if (ub.I_MAX < -1 || ub.I_MAX >= disk::PUFF_MAX) fail("LESEFILE gave an index outside APUFFER");
     bool complete = false;
     const std::vector<uint8_t> whole = d.readWholeFile(first, &complete);
+    spent += whole.size() + static_cast<std::size_t>(ub.I_MAX + 1);
     // Both walk the same chain; the whole-file reader only stops earlier on a loop.
     const auto common = std::min<std::size_t>(whole.size(), static_cast<std::size_t>(ub.I_MAX + 1));
     if (!std::equal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(common),
                     d.APUFFER.begin()))
         fail("LESEFILE and readWholeFile read different bytes");
+}
+
+// The disk check of korvel-cli check, with the text and key of every finding.
+void checkImage(const disk::AtariDisk& d) {
+    const disk::CheckReport report = disk::checkDisk(d);
+    for (const disk::Finding& f : report.findings) {
+        requireUtf8(disk::findingText(f), "disk check finding");
+        if (disk::findingKey(f.kind).empty()) fail("disk check finding without a key");
+    }
+}
+
+// The host name korvel-cli extract gives an entry must stay inside the folder it is made in
+// and lead back to the Atari name.
+void checkHostName(const disk::RawEntry& e) {
+    const std::string host = disk::hostName(e.name);
+    if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos ||
+        host.find('\0') != std::string::npos)
+        fail("unsafe host name " + host);
+    for (const std::string& name : {host, disk::withDuplicateSuffix(host, 2)}) {
+        const auto back = disk::atariName(name);
+        if (!back || *back != e.name) fail("host name " + name + " does not lead back");
+    }
+}
+
+// The raw tree walk of korvel-cli extract: every entry's host name, and the files read whole
+// while the byte budget lasts.
+void extractImage(const disk::AtariDisk& d, std::size_t spent) {
+    const disk::DirectoryTree tree = disk::walkDirectories(d);
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        const disk::RawEntry& e = tree.entries[i];
+        checkHostName(e);
+        requireUtf8(tree.displayPath(static_cast<int32_t>(i)), "entry path");
+        if (e.isFile() && spent < MAX_BYTES_READ) spent += disk::readEntry(d, e).bytes.size();
+    }
 }
 
 }  // namespace
@@ -75,6 +116,7 @@ void listImage(std::span<const uint8_t> bytes) {
     d.ATFREI();
     app::Uebergabe ub;
     for (uint8_t order : {0, 2}) report(d, ub, imageName(bytes), order);
+    checkImage(d);
 }
 
 void readImageFiles(std::span<const uint8_t> bytes) {
@@ -84,13 +126,16 @@ void readImageFiles(std::span<const uint8_t> bytes) {
     app::Uebergabe ub;
     // Files starting at the same sector and read with the same link mask give the same bytes.
     std::set<std::pair<int32_t, uint8_t>> read;
+    std::size_t spent = 0;
     forEachLevel(d, [&](int32_t last) {
         for (int32_t r = 0; r <= last; ++r) {
             if (row(d, r).ATTR == ATTR_SUBDIR || read.size() >= MAX_FILE_READS) continue;
             const int32_t first = row(d, r).SECT;
-            if (read.insert({first, d.linkMask(first)}).second) readFile(d, ub, r);
+            if (spent < MAX_BYTES_READ && read.insert({first, d.linkMask(first)}).second)
+                readFile(d, ub, r, spent);
         }
     });
+    extractImage(d, 0);
 }
 
 }  // namespace korvel::fuzz
