@@ -273,7 +273,8 @@ TEST(DiskCheck, RandomDamageAlwaysEnds) {
         const disk::CheckReport r = disk::checkDisk(f.disk);
         const disk::DirectoryTree tree = disk::walkDirectories(f.disk);
         for (const disk::RawEntry& e : tree.entries) {
-            if (e.isFile()) EXPECT_LE(disk::readEntry(f.disk, e).bytes.size(), 720u * 125u);
+            if (!e.isFile()) continue;
+            EXPECT_LE(disk::readEntry(f.disk, e).bytes.size(), 720u * 125u);
         }
         for (const disk::Finding& finding : r.findings)
             EXPECT_FALSE(disk::findingText(finding).empty());
