@@ -1,6 +1,7 @@
 // Every view of korvel-cli on every image of the damaged-disk corpus (tests/data/damaged, see
 // its README.md): the exit status and message the table gives, no sanitizer report, no hang
-// (each run is killed after a second), nothing written beside the images, the images unchanged.
+// (each run is killed after a second of processor time), nothing written beside the images,
+// the images unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +119,11 @@ struct ImageCase {
     std::vector<FileRow> files = {};  // the files `ls -R` lists, in its order
     std::vector<Note> notes = {};     // what `ls -R` notes on the way
 };
+
+// The case's image name in test listings.
+void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 const FileRow README = {"README.TXT", TEXT_FILE};
 const FileRow GAME = {"GAME.COM", LOAD_FILE};

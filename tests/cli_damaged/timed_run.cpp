@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -29,17 +31,27 @@ int statusOf(int wstatus) {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
 }
 
-// Waits for `pid` until `limit` has passed; kills it then. False when it had to be killed.
-bool waitWithin(pid_t pid, std::chrono::milliseconds limit, int& wstatus) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &wstatus, WNOHANG) == pid) return true;
+// The kernel ends the child with SIGXCPU once it has used `limit` of processor time.
+void limitProcessorTime(pid_t pid, std::chrono::milliseconds limit) {
+    const auto seconds = static_cast<rlim_t>(std::max<std::chrono::seconds::rep>(
+        1, std::chrono::ceil<std::chrono::seconds>(limit).count()));
+    const rlimit cpu{seconds, seconds + 1};
+    prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+}
+
+// Waits for `pid` for at most `wallLimit`; kills it then. False when it was killed for its time.
+bool waitWithin(pid_t pid, std::chrono::milliseconds wallLimit, int& wstatus) {
+    const auto deadline = std::chrono::steady_clock::now() + wallLimit;
+    bool ended = false;
+    while (!(ended = waitpid(pid, &wstatus, WNOHANG) == pid) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &wstatus, 0);
+        return false;
     }
-    if (waitpid(pid, &wstatus, WNOHANG) == pid) return true;
-    kill(pid, SIGKILL);
-    waitpid(pid, &wstatus, 0);
-    return false;
+    return !(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGXCPU);
 }
 
 }  // namespace
@@ -65,8 +77,9 @@ TimedRun runCliTimed(const std::vector<std::string>& args, const std::string& cw
     TimedRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, KORVEL_CLI_PATH, &actions, nullptr, argp.data(), environ) == 0) {
+        limitProcessorTime(pid, limit);
         int wstatus = 0;
-        run.timedOut = !waitWithin(pid, limit, wstatus);
+        run.timedOut = !waitWithin(pid, 10 * limit, wstatus);
         run.status = statusOf(wstatus);
     }
     posix_spawn_file_actions_destroy(&actions);
