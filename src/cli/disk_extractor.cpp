@@ -13,6 +13,14 @@ namespace {
 // The path stack of the program has 16 levels: the root and 15 nested subdirectories.
 constexpr int32_t MAX_DEPTH = disk::STAPEL_LEVELS - 1;
 
+// What the files of one disk may add up to on the PC. A sound disk's files fit in the disk
+// itself; entries whose chains share sectors can repeat the same sectors without end (64
+// entries a directory sector, thousands of directories), so a few megabytes of image could fill
+// the PC's disk. Four times the disk plus a megabyte leaves room for any real cross-links.
+int64_t outputLimit(const disk::AtariDisk& disk) {
+    return 4 * static_cast<int64_t>(disk.workingCopy().size()) + (int64_t{1} << 20);
+}
+
 std::string writeError(int err) {
     if (err == EEXIST) return "not extracted: a file of that name exists (use --force)";
     if (err == EISDIR) return "not extracted: a folder of that name is in the way";
@@ -54,6 +62,7 @@ void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) 
     tree_ = disk::walkDirectories(disk_);
     const disk::DirectoryNode& root = tree_.dirs.front();
     noDirectory_ = root.end == disk::DirectoryEnd::OutsideDisk && root.sectorsRead == 0;
+    budget_ = outputLimit(disk_);
     extractDirectory(0, folder, shown);
 }
 
@@ -84,16 +93,18 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
         return problem(
             entry, hostPath, false, "bad_start",
             "not extracted: start sector " + std::to_string(e.start) + " lies outside the disk");
+    const auto size = static_cast<int64_t>(content.bytes.size());
+    if (size > budget_)
+        return problem(entry, hostPath, false, "limit",
+                       "not extracted: the disk's files add up to more than " +
+                           std::to_string(outputLimit(disk_)) +
+                           " bytes (entries share their sectors)");
     const int err = folder.writeFile(name, content.bytes, replace_);
     if (err != 0)
         return problem(entry, hostPath, false, err == EEXIST ? "exists" : "io_error",
                        writeError(err));
-    ExtractLine line{tree_.displayPath(entry),
-                     hostPath,
-                     false,
-                     static_cast<int64_t>(content.bytes.size()),
-                     "ok",
-                     "ok"};
+    budget_ -= size;
+    ExtractLine line{tree_.displayPath(entry), hostPath, false, size, "ok", "ok"};
     if (content.end == disk::ChainEnd::Broken) {
         line.status = "incomplete";
         line.message = "incomplete: sector chain broken";

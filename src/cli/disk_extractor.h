@@ -19,7 +19,8 @@ struct ExtractLine {
     std::string hostPath;   // the PC path, the folder as given first
     bool directory = false;
     int64_t bytes = 0;    // bytes written
-    std::string status;   // "ok", "incomplete", "bad_start", "exists", "io_error", "skipped"
+    std::string status;   // "ok", "incomplete", "bad_start", "exists", "io_error", "skipped",
+                          // "limit"
     std::string message;  // "ok" or the problem in words
 
     bool ok() const { return status == "ok"; }
@@ -46,6 +47,7 @@ private:
     disk::DirectoryTree tree_;
     std::vector<ExtractLine> lines_;
     bool noDirectory_ = false;
+    int64_t budget_ = 0;  // bytes this disk may still write (see outputLimit)
 
     void extractDirectory(int32_t dir, const SafeFolder& folder, const std::string& shown);
     void extractFile(int32_t entry, const SafeFolder& folder, const std::string& hostPath,

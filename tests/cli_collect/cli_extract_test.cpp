@@ -153,6 +153,28 @@ TEST_F(CliExtract, BrokenChainIsExtractedAsFarAsItGoes) {
     EXPECT_FALSE(fs::exists(out() / "LOST.DAT"));
 }
 
+// 64 entries on one chain of nearly the whole disk: a 90 KB image would write 5.6 MB. What is
+// written stays within a few times the disk, the rest is reported.
+TEST_F(CliExtract, EntriesSharingOneLongChainCannotFloodThePc) {
+    DiskImageBuilder b(720, 128);
+    const uint16_t first = b.addFile("LONG", "DAT", sampleBytes(600 * 125, 7));
+    for (int32_t i = 1; i < 64; ++i) {
+        char name[12];
+        std::snprintf(name, sizeof name, "COPY%02d  DAT", static_cast<int>(i));
+        b.setEntry(361 + i / 8, i % 8, 0x42, 600, first, name);
+    }
+    const fs::path image = b.writeAtr(folder.path(), "BOMB.ATR");
+    const CliRun r = runCli({"extract", image.string(), out().string(), "--json"});
+    EXPECT_EQ(r.status, 1);
+    const auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["files"].size(), 64u);
+    EXPECT_EQ(j["files"][0]["status"], "ok");
+    EXPECT_EQ(j["files"][63]["status"], "limit");
+    uintmax_t written = 0;
+    for (const auto& e : fs::directory_iterator(out())) written += e.file_size();
+    EXPECT_LE(written, 4 * fs::file_size(image) + (1u << 20));
+}
+
 TEST_F(CliExtract, FilesOfAnyLength) {
     DiskImageBuilder b(720, 128);
     const std::vector<uint8_t> big = sampleBytes(40000, 2);  // beyond the 32 KiB file buffer
