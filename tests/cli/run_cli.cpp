@@ -10,19 +10,13 @@
 #include <sstream>
 
 #include "support/disk_image_builder.h"
+#include "support/file_text.h"
 
 extern char** environ;
 
 namespace korvel::test {
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> childEnvironment(const CliEnv& env) {
     std::vector<std::string> vars;

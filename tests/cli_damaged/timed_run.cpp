@@ -13,19 +13,13 @@
 #include <thread>
 
 #include "support/disk_image_builder.h"
+#include "support/file_text.h"
 
 extern char** environ;
 
 namespace korvel::test {
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int statusOf(int wstatus) {
     return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
