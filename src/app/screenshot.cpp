@@ -6,6 +6,7 @@
 
 #include "app/about_box.h"
 #include "app/list_box.h"
+#include "app/list_click.h"
 #include "app/main_window.h"
 #include "graphics/colour_dialog.h"
 #include "graphics/picture_commands.h"
@@ -19,20 +20,6 @@ namespace {
 
 QString env(const char* name) {
     return qEnvironmentVariable(name);
-}
-
-// A mouse click on a row, as the user gives it.
-void clickRow(ListBox* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    if (item == nullptr) return;
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &press);
-    QApplication::sendEvent(list->viewport(), &release);
 }
 
 // The sector editor in file mode (MODE 1) on the selected Atari row or in disk mode (MODE 0),
@@ -113,13 +100,13 @@ void selectAndSave(THauptForm& window) {
     const QString image = env("KORVEL_SCREENSHOT_IMAGE");
     for (int row = 0; !image.isEmpty() && row < window.PcList->count(); ++row)
         if (window.PcList->item(row)->text().startsWith(image)) {
-            clickRow(window.PcList, row);
+            clickListRow(window.PcList, row);
             break;
         }
     bool ok = false;
     const int atariRow = env("KORVEL_SCREENSHOT_ROW").toInt(&ok);
     if (ok) {
-        clickRow(window.AtariList, atariRow);
+        clickListRow(window.AtariList, atariRow);
         window.AtariList->setFocus();
     }
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 
 #include "app/folder_paths.h"
 #include "app/list_box.h"
+#include "app/list_click.h"
 #include "app/main_window.h"
 #include "support/disk_image_builder.h"
 #include "support/scripted_desktop.h"
@@ -86,16 +87,7 @@ protected:
     app::Programm& programm() { return window->programm(); }
 
     static void clickRow(app::ListBox* list, int row) {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_NE(item, nullptr) << "row " << row;
-        list->scrollToItem(item);
-        const QPoint at = list->visualItemRect(item).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &press);
-        QApplication::sendEvent(list->viewport(), &release);
+        ASSERT_TRUE(app::clickListRow(list, row)) << "row " << row;
     }
 
     static void doubleClickRow(app::ListBox* list, int row) {

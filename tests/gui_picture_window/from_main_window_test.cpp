@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/list_box.h"
+#include "app/list_click.h"
 #include "app/main_window.h"
 #include "app/window_registry.h"
 #include "graphics/colour_dialog.h"
@@ -74,15 +75,7 @@ protected:
     }
 
     static void clickRow(app::ListBox* list, int row) {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_NE(item, nullptr) << "row " << row;
-        const QPoint at = list->visualItemRect(item).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &press);
-        QApplication::sendEvent(list->viewport(), &release);
+        ASSERT_TRUE(app::clickListRow(list, row)) << "row " << row;
     }
 
     void selectFile(const QString& name) {

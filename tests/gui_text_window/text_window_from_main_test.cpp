@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/list_box.h"
+#include "app/list_click.h"
 #include "app/main_window.h"
 #include "app/window_registry.h"
 #include "support/scripted_desktop.h"
@@ -16,15 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void clickRow(app::ListBox* list, int row) {
-    QListWidgetItem* item = list->item(row);
-    ASSERT_NE(item, nullptr) << "row " << row;
-    const QPoint at = list->visualItemRect(item).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &press);
-    QApplication::sendEvent(list->viewport(), &release);
+    ASSERT_TRUE(app::clickListRow(list, row)) << "row " << row;
 }
 
 class FromMainWindow : public ::testing::Test {
