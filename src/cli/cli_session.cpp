@@ -1,7 +1,5 @@
 #include "cli/cli_session.h"
 
-#include <cerrno>
-
 #include "common/io_error.h"
 
 namespace korvel::cli {
@@ -50,14 +48,11 @@ void CliSession::note(CliMsg msg, std::string_view subject) {
 }
 
 bool CliSession::openImage(const std::string& path, bool allowSparta) {
-    if (!tempFolder.create()) {
-        fail(CLI_TEMP_FOLDER);
-        common::IO_FEHLER(dialogs, common::ioCodeFromErrno(errno));
-        return false;
-    }
     atari = std::make_unique<disk::AtariDisk>(dialogs, sprache);
     disk::AtariDisk& d = *atari;
-    d.TMPPFAD(tempFolder.path());
+    // No command writes a sector, so the working copy needs no file (and no folder to clean up
+    // after an interrupt).
+    d.KEEPINMEMORY();
     const auto slash = path.rfind('/');
     d.PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

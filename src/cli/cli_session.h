@@ -1,6 +1,6 @@
 #pragma once
-// What every korvel-cli command shares: the language, the terminal dialogs, the open image in a
-// private temporary folder, and the walk from an ATARIPATH to its directory entry.
+// What every korvel-cli command shares: the language, the terminal dialogs, the open image (its
+// working copy in memory only), and the walk from an ATARIPATH to its directory entry.
 //
 // Adding commands: write src/cli/cmd_<group>.cpp with one function
 //     void register<Group>Commands(CLI::App& app, CliSession& session)
@@ -18,7 +18,6 @@
 #include "app/handover.h"
 #include "cli/cli_texts.h"
 #include "cli/stderr_dialogs.h"
-#include "cli/temp_folder.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
 
@@ -60,7 +59,7 @@ public:
 
     // The image state; valid after openImage.
     disk::AtariDisk& disk() { return *atari; }
-    // Opens the ATR/XFD file at `path` into a working copy in the private temporary folder.
+    // Opens the ATR/XFD file at `path` into a working copy held in memory.
     // Reports every failure on stderr (format messages, I/O errors) and returns false; a
     // SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
     bool openImage(const std::string& path, bool allowSparta = false);
@@ -87,7 +86,6 @@ public:
 
 private:
     std::unique_ptr<disk::AtariDisk> atari;
-    TempFolder tempFolder;
     // The image file could not be opened: its I/O error, which the format check leaves unshown.
     void reportOpenFailure();
 };

@@ -17,13 +17,12 @@ enum CliMsg : int {
     CLI_CHAIN_CUT = 5,         // the sector chain broke off or looped
     CLI_TOO_DEEP = 6,          // more nested subdirectories than the path stack holds
     CLI_ALREADY_LISTED = 7,    // a subdirectory pointing at a directory listed before
-    CLI_TEMP_FOLDER = 8,       // the private temporary folder could not be made
-    CLI_FOLDER_TRUNCATED = 9,  // more than 512 entries in a PC folder
-    CLI_TEXT_CUT = 10,         // plain text stops at the file buffer's size
-    CLI_LIST_TRUNCATED = 11,   // a directory with more entries than ALISTE's 128 rows
-    CLI_SECTOR_OUTSIDE = 12,   // a sector number outside 1..SEK_MAX
+    CLI_FOLDER_TRUNCATED = 8,  // more than 512 entries in a PC folder
+    CLI_TEXT_CUT = 9,          // plain text stops at the file buffer's size
+    CLI_LIST_TRUNCATED = 10,   // a directory with more entries than ALISTE's 128 rows
+    CLI_SECTOR_OUTSIDE = 11,   // a sector number outside 1..SEK_MAX
 };
 
-extern const std::array<lang::TextRow, 12> CLI_MSG_ROWS;
+extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
 
 }  // namespace korvel::cli

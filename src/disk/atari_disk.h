@@ -8,7 +8,8 @@
 // then, boot sectors in the first half, so sector N sits at (N-1)*SEK_LN.
 //
 // The working copy is held in memory and mirrored to TEMPPFAD + "/atari.tmp", so a write is
-// seen by every later read and the file on disk always matches.
+// seen by every later read and the file on disk always matches. A caller that never writes a
+// sector (korvel-cli) may keep it in memory only: KEEPINMEMORY.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -110,8 +111,12 @@ struct AtariDisk {
     // --- image container and sector access ---
     // STAMMPFAD and TEMPPFAD := the process's current folder.
     void TMPPFAD();
-    // STAMMPFAD and TEMPPFAD := folder (for the CLI's private folder and tests).
+    // STAMMPFAD and TEMPPFAD := folder (for tests and other start folders).
     void TMPPFAD(const std::string& folder);
+    // The working copy stays in memory: no atari.tmp is written, none is needed, and
+    // WRITEATSEKTOR changes the memory alone. For read-only callers, where the file would only
+    // cost time and a folder to clean up.
+    void KEEPINMEMORY() { mirrored = false; }
     // Checks PCPFAD/NAME and sets the geometry; false (with ERRMSG 1/2 shown) when unusable,
     // false without a message when the file cannot be opened (IOSTA holds the code).
     bool SEKFORMAT(const std::string& NAME);
@@ -181,6 +186,7 @@ struct AtariDisk {
 
 private:
     std::vector<uint8_t> working;  // the working copy's bytes
+    bool mirrored = true;          // working is mirrored to workingCopyPath()
     int32_t listedMax_ = -1;       // last valid ALISTE row of the last listing
     bool writeWorkingCopyFile();
     bool atrGeometry(const uint8_t* header, int64_t fileSize);

@@ -58,7 +58,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
     working.clear();
     SPARTA = false;
     std::vector<uint8_t> data;
-    int err = TEMPPFAD.empty() ? ENOENT : 0;  // no start folder yet: nowhere to put the copy
+    int err = mirrored && TEMPPFAD.empty() ? ENOENT : 0;  // no start folder: nowhere to mirror
     if (!err) err = fileio::readAll(imagePath(PCPFAD, NAME), MAX_IMAGE_BYTES, data);
     if (err) {
         IOSTA = common::ioCodeFromErrno(err);
@@ -72,7 +72,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
     data.resize(data.size() - data.size() % 16);  // only whole 16-byte blocks are copied
     if (LAYOUT == ImageLayout::ShortBootSectors && DD) data = widenBootSectors(data);
     working = std::move(data);
-    if (!writeWorkingCopyFile()) {
+    if (mirrored && !writeWorkingCopyFile()) {
         working.clear();
         return;
     }
@@ -110,7 +110,8 @@ bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
     if (s.empty()) return false;
     auto offset = static_cast<std::size_t>(s.data() - working.data());
     std::span<const uint8_t> bytes(APUFFER.data(), s.size());
-    if (int err = fileio::writeAt(workingCopyPath(), static_cast<int64_t>(offset), bytes)) {
+    if (int err = mirrored ? fileio::writeAt(workingCopyPath(), static_cast<int64_t>(offset), bytes)
+                           : 0) {
         IOSTA = common::ioCodeFromErrno(err);
         common::IO_FEHLER(*dialogs, IOSTA);
         return false;
@@ -130,7 +131,7 @@ void AtariDisk::SAVEFILE(const std::string& ZK, int32_t LN) {
 }
 
 void AtariDisk::LOESCHETEMP() {
-    if (!TEMPPFAD.empty()) ::unlink(workingCopyPath().c_str());
+    if (mirrored && !TEMPPFAD.empty()) ::unlink(workingCopyPath().c_str());
 }
 
 }  // namespace korvel::disk

@@ -111,6 +111,23 @@ TEST(WorkingCopy, WrittenSectorIsSeenByReadsAndInTheFile) {
     EXPECT_EQ(file.size(), 92160u);
 }
 
+TEST(WorkingCopy, KeptInMemoryNeedsNoFolderAndWritesNoFile) {
+    DiskFixture f;
+    DiskImageBuilder().writeAtr(f.images.path(), "OK.ATR");
+    f.disk.TMPPFAD(f.start.str() + "/no/such/folder");  // would fail if a file were written
+    f.disk.KEEPINMEMORY();
+    ASSERT_TRUE(f.openExisting("OK.ATR"));
+    EXPECT_EQ(f.disk.IOSTA, 0);
+    f.disk.APUFFER.fill(0x22);
+    ASSERT_TRUE(f.disk.WRITEATSEKTOR(7));
+    f.disk.APUFFER.fill(0);
+    EXPECT_EQ(f.disk.READATSEKTOR(7), 128);
+    EXPECT_EQ(f.disk.APUFFER[0], 0x22);
+    f.disk.LOESCHETEMP();
+    EXPECT_TRUE(f.dialogs.messages.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(f.start.path()));
+}
+
 TEST(WorkingCopy, ReplacesALinkInsteadOfWritingThroughIt) {
     DiskFixture f;
     TempFolder other;
