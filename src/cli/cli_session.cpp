@@ -17,6 +17,7 @@ void CliSession::addLanguageOption(CLI::App& cmd) {
 CLI::App* CliSession::addCommand(CLI::App& app, const std::string& name,
                                  const std::string& description, std::function<int()> run) {
     CLI::App* cmd = app.add_subcommand(name, description);
+    if (name != chosenCommand) return nullptr;
     addLanguageOption(*cmd);
     cmd->callback([this, run = std::move(run)] {
         applyLanguage();
@@ -45,6 +46,18 @@ void CliSession::note(CliMsg msg, std::string_view subject) {
     std::string line(tx(CLI_MSG_ROWS, msg));
     if (!subject.empty()) line.append(": ").append(subject);
     dialogs.message(line, platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+std::string commandNamed(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--lang") {
+            ++i;  // its value
+        } else if (!arg.starts_with('-')) {
+            return std::string(arg);
+        }
+    }
+    return {};
 }
 
 bool CliSession::openImage(const std::string& path, bool allowSparta) {

@@ -4,7 +4,8 @@
 //
 // Adding commands: write src/cli/cmd_<group>.cpp with one function
 //     void register<Group>Commands(CLI::App& app, CliSession& session)
-// that calls session.addCommand(...) for each command, and add its name to the one-line list
+// that calls session.addCommand(...) for each command and adds the options only when that
+// returns the command (see addCommand), and add its name to the one-line list
 // KORVEL_CLI_COMMAND_FILES in main.cpp (CMake picks up cmd_*.cpp by itself). A command's run
 // function returns the exit status: 0 done, 1 an error that was reported on stderr. Usage
 // errors (exit 2) are CLI11's business.
@@ -36,8 +37,14 @@ public:
     app::Uebergabe handover;  // I_AKT, SEK_NR, I_MAX of the file a command picked
     int exitCode = EXIT_OK;
 
-    // Adds subcommand `name` with the --lang option; when it is chosen, the language is applied
-    // and `run`'s result becomes the exit status.
+    // The command the command line names (see commandNamed); "" for none.
+    std::string chosenCommand;
+
+    // Adds subcommand `name`. When it is chosenCommand, it gets the --lang option and a
+    // callback that applies the language and makes `run`'s result the exit status, and it is
+    // returned for the caller to add its options. Any other command is only listed in the help
+    // (nullptr is returned): korvel-cli starts once per image in scripts, and building every
+    // command's options each time cost more than most commands' work.
     CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description,
                          std::function<int()> run);
     // Adds --lang to `cmd` (the main app gets it in main.cpp, every subcommand in addCommand).
@@ -89,6 +96,10 @@ private:
     // The image file could not be opened: its I/O error, which the format check leaves unshown.
     void reportOpenFailure();
 };
+
+// The command of a korvel-cli command line: its first argument that is no option (and not the
+// value of --lang), as CLI11 takes it; "" when there is none.
+std::string commandNamed(int argc, const char* const* argv);
 
 // Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and
 // "CIOUSR." become "GAMES" and "CIOUSR".

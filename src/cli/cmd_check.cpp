@@ -88,6 +88,7 @@ void registerCheckCommands(CLI::App& app, CliSession& session) {
     CLI::App* cmd = session.addCommand(
         app, "check", "Check the directory, sector chains and VTOC of disks (read only)",
         [&session, o] { return runCheck(session, *o); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", o->images, "ATR or XFD disk images");
     addRecursiveOption(*cmd, o->folders);
     cmd->add_flag("--json", o->json, "Print the findings as JSON");

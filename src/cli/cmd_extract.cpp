@@ -161,6 +161,7 @@ void registerExtractCommands(CLI::App& app, CliSession& session) {
     CLI::App* cmd = session.addCommand(
         app, "extract", "Write every file of disks into a PC folder, subdirectories as folders",
         [&session, o] { return runExtract(session, *o); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", o->arguments,
                     "ATR or XFD disk images, then the folder DIR to write into (created if "
                     "missing; with several images each gets a folder below DIR)")

@@ -111,17 +111,19 @@ int runPcls(CliSession& session, const std::string& folder) {
 
 void registerImageCommands(CLI::App& app, CliSession& session) {
     auto info = std::make_shared<InfoOptions>();
-    CLI::App* cmd = session.addCommand(app, "info", "Show format, geometry and free sectors",
-                                       [&session, info] { return runInfo(session, *info); });
-    cmd->add_option("IMAGE", info->images, "ATR or XFD disk images");
-    addRecursiveOption(*cmd, info->folders);
-    cmd->add_flag("--json", info->json,
-                  "Print a JSON object (an array of them for several images)");
+    if (CLI::App* cmd = session.addCommand(app, "info", "Show format, geometry and free sectors",
+                                           [&session, info] { return runInfo(session, *info); })) {
+        cmd->add_option("IMAGE", info->images, "ATR or XFD disk images");
+        addRecursiveOption(*cmd, info->folders);
+        cmd->add_flag("--json", info->json,
+                      "Print a JSON object (an array of them for several images)");
+    }
 
     auto folder = std::make_shared<std::string>();
-    cmd = session.addCommand(app, "pcls", "List the subfolders and disk images of a PC folder",
-                             [&session, folder] { return runPcls(session, *folder); });
-    cmd->add_option("FOLDER", *folder, "PC folder")->required();
+    if (CLI::App* cmd =
+            session.addCommand(app, "pcls", "List the subfolders and disk images of a PC folder",
+                               [&session, folder] { return runPcls(session, *folder); }))
+        cmd->add_option("FOLDER", *folder, "PC folder")->required();
 }
 
 }  // namespace korvel::cli

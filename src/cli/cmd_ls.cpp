@@ -145,6 +145,7 @@ void registerListCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<LsOptions>();
     CLI::App* ls = session.addCommand(app, "ls", "List the Atari files of a directory",
                                       [&session, o] { return runLs(session, *o); });
+    if (!ls) return;
     ls->add_option("IMAGE", o->arguments,
                    "ATR or XFD disk images, then optionally a subdirectory (or file) of each, "
                    "e.g. GAMES>ARCADE");

@@ -143,6 +143,7 @@ void registerRenderCommands(CLI::App& app, CliSession& session) {
     CLI::App* cmd = session.addCommand(app, "render",
                                        "Draw an Atari picture or character set as PNG, BMP or JPEG",
                                        [&session, o] { return runRender(session, *o); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
     cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. PICS>HOUSE.MIC")->required();
     cmd->add_option("--as", o->as, "Format; guessed from size and signature when left out")

@@ -38,6 +38,7 @@ void registerSectorCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<SectorOptions>();
     CLI::App* cmd = session.addCommand(app, "sector", "Show one sector as hex and characters",
                                        [&session, o] { return runSector(session, *o); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
     cmd->add_option("N", o->number, "Sector number, decimal or $hex")
         ->required()

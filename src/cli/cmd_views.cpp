@@ -80,11 +80,12 @@ int runTree(CliSession& session, const TreeOptions& o) {
     return writeStdout(session, lines.text) ? EXIT_OK : EXIT_ERROR;
 }
 
-CLI::App* addFileView(CLI::App& app, CliSession& session, const std::string& name,
-                      const std::string& description, ViewMode mode) {
+void addFileView(CLI::App& app, CliSession& session, const std::string& name,
+                 const std::string& description, ViewMode mode) {
     auto o = std::make_shared<ViewOptions>();
     CLI::App* cmd = session.addCommand(app, name, description,
                                        [&session, o, mode] { return runView(session, *o, mode); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
     cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
     if (mode == HEX || mode == DISASM)
@@ -93,7 +94,6 @@ CLI::App* addFileView(CLI::App& app, CliSession& session, const std::string& nam
                         "default 0");
     if (mode == HEX)
         cmd->add_option("--segment", o->segment, "Show this segment of a load file (1 = first)");
-    return cmd;
 }
 
 }  // namespace
@@ -107,6 +107,7 @@ void registerViewCommands(CLI::App& app, CliSession& session) {
     auto tree = std::make_shared<TreeOptions>();
     CLI::App* cmd = session.addCommand(app, "tree", "Print the directory report of an image",
                                        [&session, tree] { return runTree(session, *tree); });
+    if (!cmd) return;
     cmd->add_option("IMAGE", tree->image, "ATR or XFD disk image")->required();
     cmd->add_option("--sort", tree->sort, "Order at every level: unsorted, name or ext")
         ->transform(CLI::CheckedTransformer(

@@ -32,6 +32,7 @@ constexpr int EXIT_USAGE = 2;
 int main(int argc, char** argv) {
     using namespace korvel::cli;
     CliSession session;
+    session.chosenCommand = commandNamed(argc, argv);
     CLI::App app{"korvel-cli: list, read and check 8-bit Atari disk images (ATR, XFD)",
                  "korvel-cli"};
     app.require_subcommand(1);
