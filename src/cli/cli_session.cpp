@@ -16,8 +16,9 @@ void CliSession::addLanguageOption(CLI::App& cmd) {
 
 CLI::App* CliSession::addCommand(CLI::App& app, const std::string& name,
                                  const std::string& description, std::function<int()> run) {
+    if (!chosenCommand.empty() && name != chosenCommand) return nullptr;
     CLI::App* cmd = app.add_subcommand(name, description);
-    if (name != chosenCommand) return nullptr;
+    if (chosenCommand.empty()) return nullptr;
     addLanguageOption(*cmd);
     cmd->callback([this, run = std::move(run)] {
         applyLanguage();
@@ -53,6 +54,8 @@ std::string commandNamed(int argc, const char* const* argv) {
         const std::string_view arg = argv[i];
         if (arg == "--lang") {
             ++i;  // its value
+        } else if (arg == "-h" || arg == "--help" || arg == "--version") {
+            return {};
         } else if (!arg.starts_with('-')) {
             return std::string(arg);
         }

@@ -37,14 +37,15 @@ public:
     app::Uebergabe handover;  // I_AKT, SEK_NR, I_MAX of the file a command picked
     int exitCode = EXIT_OK;
 
-    // The command the command line names (see commandNamed); "" for none.
+    // The command the command line names (see commandNamed); "" for none, and then every
+    // command is listed for the help.
     std::string chosenCommand;
 
-    // Adds subcommand `name`. When it is chosenCommand, it gets the --lang option and a
-    // callback that applies the language and makes `run`'s result the exit status, and it is
-    // returned for the caller to add its options. Any other command is only listed in the help
-    // (nullptr is returned): korvel-cli starts once per image in scripts, and building every
-    // command's options each time cost more than most commands' work.
+    // Adds subcommand `name` when it is chosenCommand: with the --lang option and a callback
+    // that applies the language and makes `run`'s result the exit status; it is returned for the
+    // caller to add its options. With no command chosen, `name` is only listed in the help;
+    // another chosen command leaves it out. Both return nullptr. korvel-cli starts once per image
+    // in scripts, and building every command each time cost more than most commands' work.
     CLI::App* addCommand(CLI::App& app, const std::string& name, const std::string& description,
                          std::function<int()> run);
     // Adds --lang to `cmd` (the main app gets it in main.cpp, every subcommand in addCommand).
@@ -98,7 +99,8 @@ private:
 };
 
 // The command of a korvel-cli command line: its first argument that is no option (and not the
-// value of --lang), as CLI11 takes it; "" when there is none.
+// value of --lang), as CLI11 takes it; "" when there is none or a help or version flag comes
+// first (that one answers for the whole program).
 std::string commandNamed(int argc, const char* const* argv);
 
 // Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and

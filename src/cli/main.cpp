@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     session.addLanguageOption(app);
 #define KORVEL_CLI_REGISTER(fn) fn(app, session);
     KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_REGISTER)
+    if (app.get_subcommands({}).empty()) {
+        // No such command: list them all for CLI11's message and --help.
+        session.chosenCommand.clear();
+        KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_REGISTER)
+    }
 #undef KORVEL_CLI_REGISTER
     try {
         app.parse(argc, argv);

@@ -182,7 +182,10 @@ uint8_t linkMaskFor(const AtariDisk& disk, uint8_t flag) {
 FileContent readEntry(const AtariDisk& disk, const RawEntry& entry) {
     ChainWalk walk(disk, entry.start, linkMaskFor(disk, entry.flag), true);
     FileContent content;
-    while (walk.ok()) content.bytes.push_back(walk.next());
+    while (walk.ok()) {
+        const auto run = walk.nextRun();
+        content.bytes.insert(content.bytes.end(), run.begin(), run.end());
+    }
     switch (walk.end()) {
         case ChainWalk::End::BadStart:
             content.end = ChainEnd::BadStart;

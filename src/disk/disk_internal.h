@@ -35,6 +35,9 @@ public:
     bool ok() const { return end_ == End::Running; }
     // The next byte; only valid while ok().
     uint8_t next();
+    // The bytes next() would give up to the end of the current sector, at once (for readers of
+    // whole files); only valid while ok().
+    std::span<const uint8_t> nextRun();
     // The raw bytes of the sector being read (empty once the walk ended).
     std::span<const uint8_t> current() const { return sector_; }
     // Continues inside the current sector at `position` (used to skip a signature); at or

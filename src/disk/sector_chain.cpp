@@ -38,6 +38,15 @@ uint8_t ChainWalk::next() {
     return b;
 }
 
+std::span<const uint8_t> ChainWalk::nextRun() {
+    // Like next(), a sector gives at least one byte even where its count says none.
+    const auto from = static_cast<std::size_t>(j_);
+    const auto to = static_cast<std::size_t>(std::max(count_, j_ + 1));
+    const std::span<const uint8_t> run = sector_.subspan(from, to - from);
+    advance();
+    return run;
+}
+
 void ChainWalk::seek(int32_t position) {
     if (!ok()) return;
     j_ = position;
@@ -65,7 +74,10 @@ int32_t AtariDisk::LESEFILE(int32_t S_NR) {
 std::vector<uint8_t> AtariDisk::readWholeFile(int32_t S_NR, bool* complete) const {
     ChainWalk walk(*this, S_NR, linkMask(S_NR), true);
     std::vector<uint8_t> out;
-    while (walk.ok()) out.push_back(walk.next());
+    while (walk.ok()) {
+        const auto run = walk.nextRun();
+        out.insert(out.end(), run.begin(), run.end());
+    }
     if (complete) *complete = walk.end() == ChainWalk::End::Normal;
     return out;
 }
