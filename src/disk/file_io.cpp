@@ -65,16 +65,28 @@ int probe(const std::string& path, int64_t& size, std::array<uint8_t, 16>& heade
 }
 
 int readAll(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& out) {
+    return readFrom(path, 0, maxBytes, 0, out);
+}
+
+int readFrom(const std::string& path, std::size_t skip, std::size_t maxBytes, std::size_t lead,
+             std::vector<uint8_t>& out) {
     int fd = -1;
     int64_t size = 0;
     if (int err = openRegular(path, fd, size)) return err;
-    std::size_t want =
-        static_cast<uint64_t>(size) < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
-    out.assign(want, 0);
+    const auto available = static_cast<uint64_t>(size) > skip
+                               ? static_cast<uint64_t>(size) - skip
+                               : uint64_t{0};
+    const std::size_t want =
+        available < maxBytes ? static_cast<std::size_t>(available) : maxBytes;
+    out.assign(lead + want, 0);
     std::size_t got = 0;
-    int err = readFully(fd, out.data(), want, got);
+    int err = 0;
+    if (want > 0 && ::lseek(fd, static_cast<off_t>(skip), SEEK_SET) < 0)
+        err = errno;
+    else
+        err = readFully(fd, out.data() + lead, want, got);
     ::close(fd);
-    out.resize(got);
+    out.resize(lead + got);
     return err;
 }
 

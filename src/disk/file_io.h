@@ -15,6 +15,10 @@ namespace korvel::disk::fileio {
 int probe(const std::string& path, int64_t& size, std::array<uint8_t, 16>& header);
 // At most `maxBytes` bytes of the regular file at `path`, from its start.
 int readAll(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& out);
+// The bytes of the regular file at `path` from `skip` on, at most `maxBytes`, placed in `out`
+// after `lead` zero bytes; `out` ends with the last byte read.
+int readFrom(const std::string& path, std::size_t skip, std::size_t maxBytes, std::size_t lead,
+             std::vector<uint8_t>& out);
 // Replaces the file at `path` by `bytes`: written to a new file in the same folder, then
 // renamed over the name, so a link or file placed there beforehand is replaced, never written
 // through.

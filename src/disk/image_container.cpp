@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cerrno>
 #include <filesystem>
 
@@ -21,21 +23,22 @@ constexpr std::size_t ATR_HEADER = 16;
 constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + ATR_HEADER;
 constexpr std::size_t BOOT_SECTOR = 128;
 
-// Puts sectors 1-3, stored with 128 bytes each, into the first halves of 256-byte records.
-std::vector<uint8_t> widenBootSectors(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out(data.size() + 3 * BOOT_SECTOR, 0);
+// Puts sectors 1-3, read as 128 bytes each from index 3 * 128 of `data`, into the first halves
+// of 256-byte records at its start, in place: the image is read once, without a second copy.
+void widenBootSectors(std::vector<uint8_t>& data) {
+    constexpr std::size_t LEAD = 3 * BOOT_SECTOR;
+    const std::size_t body = data.size() - LEAD;
+    if (data.size() < 2 * LEAD) data.resize(2 * LEAD, 0);
+    // Sector s moves from LEAD + s*128 to s*256: never over bytes still to be moved.
+    std::array<std::size_t, 3> kept{};
     for (std::size_t s = 0; s < 3; ++s) {
-        std::size_t from = s * BOOT_SECTOR;
-        if (from >= data.size()) break;
-        std::size_t n = std::min(BOOT_SECTOR, data.size() - from);
-        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from), n,
-                    out.begin() + static_cast<std::ptrdiff_t>(2 * from));
+        const std::size_t from = LEAD + s * BOOT_SECTOR;
+        kept[s] = s * BOOT_SECTOR < body ? std::min(BOOT_SECTOR, body - s * BOOT_SECTOR) : 0;
+        std::memmove(data.data() + 2 * s * BOOT_SECTOR, data.data() + from, kept[s]);
     }
-    if (data.size() > 3 * BOOT_SECTOR)
-        std::copy(data.begin() + 3 * BOOT_SECTOR, data.end(), out.begin() + 6 * BOOT_SECTOR);
-    else
-        out.resize(6 * BOOT_SECTOR);
-    return out;
+    for (std::size_t s = 0; s < 3; ++s)
+        std::fill(data.begin() + static_cast<std::ptrdiff_t>(2 * s * BOOT_SECTOR + kept[s]),
+                  data.begin() + static_cast<std::ptrdiff_t>(2 * (s + 1) * BOOT_SECTOR), 0);
 }
 }  // namespace
 
@@ -57,20 +60,23 @@ std::string AtariDisk::workingCopyPath() const {
 void AtariDisk::LESEPCFILE(const std::string& NAME) {
     working.clear();
     SPARTA = false;
+    // The header is skipped wherever the format check applied the ATR rules; short boot
+    // sectors are read behind room for their widening.
+    const std::size_t header = isXfdName(NAME) ? 0 : ATR_HEADER;
+    const bool widen = LAYOUT == ImageLayout::ShortBootSectors && DD;
+    const std::size_t lead = widen ? 3 * BOOT_SECTOR : 0;
     std::vector<uint8_t> data;
     int err = mirrored && TEMPPFAD.empty() ? ENOENT : 0;  // no start folder: nowhere to mirror
-    if (!err) err = fileio::readAll(imagePath(PCPFAD, NAME), MAX_IMAGE_BYTES, data);
+    if (!err)
+        err = fileio::readFrom(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead,
+                               data);
     if (err) {
         IOSTA = common::ioCodeFromErrno(err);
         common::IO_FEHLER(*dialogs, IOSTA);
         return;
     }
-    // The header goes wherever the format check applied the ATR rules.
-    if (!isXfdName(NAME))
-        data.erase(data.begin(),
-                   data.begin() + static_cast<std::ptrdiff_t>(std::min(ATR_HEADER, data.size())));
-    data.resize(data.size() - data.size() % 16);  // only whole 16-byte blocks are copied
-    if (LAYOUT == ImageLayout::ShortBootSectors && DD) data = widenBootSectors(data);
+    data.resize(data.size() - (data.size() - lead) % 16);  // only whole 16-byte blocks
+    if (widen) widenBootSectors(data);
     working = std::move(data);
     if (mirrored && !writeWorkingCopyFile()) {
         working.clear();

@@ -44,6 +44,31 @@ TEST(WorkingCopy, DoubleDensityBothLayoutsPutSectorNAtNMinus1Times256) {
     }
 }
 
+TEST(WorkingCopy, SmallShortBootImagesKeepTheirBytesInTheFirstHalves) {
+    const std::vector<uint8_t> whole = numberedDoubleDensity().atrBytes();
+    // {bytes the header claims, bytes of data in the file}: a file may hold more than claimed.
+    for (auto [claim, body] : {std::pair<std::size_t, std::size_t>{128, 128}, {128, 250},
+                               {384, 400}, {640, 700}, {896, 1000}}) {
+        DiskFixture f;
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + 16 + static_cast<long>(body));
+        cut[2] = static_cast<uint8_t>(claim / 16);
+        cut[3] = static_cast<uint8_t>(claim / 16 / 256);
+        writeBytes(f.images.path(), "CUT.ATR", cut);
+        ASSERT_TRUE(f.openExisting("CUT.ATR")) << body;
+        ASSERT_EQ(f.disk.LAYOUT, disk::ImageLayout::ShortBootSectors);
+        const std::size_t kept = body - body % 16;
+        const auto& copy = f.disk.workingCopy();
+        ASSERT_EQ(copy.size(), std::max<std::size_t>(384 + kept, 768)) << body;
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            // Where byte i of the copy comes from in the file's data, if anywhere.
+            const std::size_t from =
+                i >= 768 ? i - 384 : (i % 256 < 128 ? i / 256 * 128 + i % 256 : kept);
+            const uint8_t want = from < kept ? cut[16 + from] : 0;
+            ASSERT_EQ(copy[i], want) << "data " << body << ", byte " << i;
+        }
+    }
+}
+
 TEST(WorkingCopy, HeaderSkippedAndPartialBlockDropped) {
     DiskFixture f;
     auto bytes = DiskImageBuilder().atrBytes();
