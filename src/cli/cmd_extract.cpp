@@ -27,20 +27,22 @@ struct Target {
     std::vector<std::string> components;
 };
 
-// Extracts the image opened last into `folder`.
+// Extracts the image opened last into `folder`; the outcome holds the lines as text, or with
+// `json` as JSON.
 ImageOutcome extractOpenImage(CliSession& session, const SafeFolder& folder,
-                              const std::string& shown, bool force) {
+                              const std::string& shown, bool force, bool json) {
     DiskExtractor extractor(session.disk(), force);
     extractor.extract(folder, shown);
     if (extractor.noDirectory())
         session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
                                 platform::Buttons::Ok);
     ImageOutcome out{extractor.allOk() ? EXIT_OK : EXIT_ERROR, "", nullptr};
-    nlohmann::ordered_json files = nlohmann::ordered_json::array();
-    for (const ExtractLine& line : extractor.lines()) {
-        out.text += line.text() + "\n";
-        files.push_back(line.json());
+    if (!json) {
+        for (const ExtractLine& line : extractor.lines()) out.text += line.text() + "\n";
+        return out;
     }
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const ExtractLine& line : extractor.lines()) files.push_back(line.json());
     out.json["folder"] = shown;
     out.json["files"] = files;
     return out;
@@ -134,7 +136,7 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
     if (named.size() == 1 && o.folders.empty()) {
         // The image is read first, so a refused one leaves no folder behind.
         if (!session.openImage(named.front()) || !openRoot(session, dir, root)) return EXIT_ERROR;
-        return writeSingle(session, extractOpenImage(session, root, dir, o.force), o.json);
+        return writeSingle(session, extractOpenImage(session, root, dir, o.force, o.json), o.json);
     }
     if (!openRoot(session, dir, root)) return EXIT_ERROR;
     bool ok = true;
@@ -149,7 +151,7 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
         SafeFolder folder;
         std::string shown;
         if (!openTarget(session, root, dir, t, folder, shown)) return failed;
-        return extractOpenImage(session, folder, shown, o.force);
+        return extractOpenImage(session, folder, shown, o.force, o.json);
     });
     return ok ? status : EXIT_ERROR;
 }
