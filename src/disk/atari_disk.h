@@ -9,7 +9,8 @@
 //
 // The working copy is held in memory and mirrored to TEMPPFAD + "/atari.tmp", so a write is
 // seen by every later read and the file on disk always matches. A caller that never writes a
-// sector (korvel-cli) may keep it in memory only: KEEPINMEMORY.
+// sector (korvel-cli) may keep it in memory only: KEEPINMEMORY; the image file is then mapped
+// rather than copied (see working_copy.h).
 #include <array>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "lang/sprache.h"
+#include "disk/working_copy.h"
 #include "platform/dialogs.h"
 
 namespace korvel::disk {
@@ -115,7 +117,7 @@ struct AtariDisk {
     void TMPPFAD(const std::string& folder);
     // The working copy stays in memory: no atari.tmp is written, none is needed, and
     // WRITEATSEKTOR changes the memory alone. For read-only callers, where the file would only
-    // cost time and a folder to clean up.
+    // cost time and a folder to clean up. The image file is mapped, not copied.
     void KEEPINMEMORY() { mirrored = false; }
     // Checks PCPFAD/NAME and sets the geometry; false (with ERRMSG 1/2 shown) when unusable,
     // false without a message when the file cannot be opened (IOSTA holds the code).
@@ -136,7 +138,7 @@ struct AtariDisk {
     // Path of the working copy file.
     std::string workingCopyPath() const;
     // The working copy's bytes (sector N at (N-1)*SEK_LN).
-    const std::vector<uint8_t>& workingCopy() const { return working; }
+    std::span<const uint8_t> workingCopy() const { return working.bytes(); }
     // Bytes of one sector record (recordLength() long) of the working copy, read in place;
     // empty for a sector outside 1..SEK_MAX or past the end of the copy.
     std::span<const uint8_t> sector(int32_t S_NR) const;
@@ -185,8 +187,8 @@ struct AtariDisk {
     uint8_t linkMask(int32_t S_NR) const;
 
 private:
-    std::vector<uint8_t> working;  // the working copy's bytes
-    bool mirrored = true;          // working is mirrored to workingCopyPath()
+    WorkingCopy working;   // the working copy's bytes
+    bool mirrored = true;  // working is mirrored to workingCopyPath()
     int32_t listedMax_ = -1;       // last valid ALISTE row of the last listing
     bool writeWorkingCopyFile();
     bool atrGeometry(const uint8_t* header, int64_t fileSize);

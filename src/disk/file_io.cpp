@@ -9,8 +9,7 @@
 
 namespace korvel::disk::fileio {
 
-namespace {
-// Opens a regular file for reading; O_NONBLOCK keeps a pipe from blocking the open.
+// O_NONBLOCK keeps a pipe from blocking the open.
 int openRegular(const std::string& path, int& fd, int64_t& size) {
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -27,6 +26,8 @@ int openRegular(const std::string& path, int& fd, int64_t& size) {
     size = st.st_size;
     return 0;
 }
+
+namespace {
 
 // Reads up to `n` bytes; stops early only at the end of the file.
 int readFully(int fd, uint8_t* dst, std::size_t n, std::size_t& got) {

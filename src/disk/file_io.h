@@ -10,6 +10,9 @@
 
 namespace korvel::disk::fileio {
 
+// Opens the regular file at `path` for reading: its descriptor and size. A folder, device or
+// pipe gives EISDIR or EINVAL, and no descriptor.
+int openRegular(const std::string& path, int& fd, int64_t& size);
 // Size of the regular file at `path` and its first 16 bytes (zero where the file is shorter).
 // A folder, device or pipe gives EISDIR or EINVAL without being read.
 int probe(const std::string& path, int64_t& size, std::array<uint8_t, 16>& header);

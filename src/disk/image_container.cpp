@@ -23,22 +23,21 @@ constexpr std::size_t ATR_HEADER = 16;
 constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + ATR_HEADER;
 constexpr std::size_t BOOT_SECTOR = 128;
 
-// Puts sectors 1-3, read as 128 bytes each from index 3 * 128 of `data`, into the first halves
+// Puts sectors 1-3, read as 128 bytes each from index 3 * 128 of `copy`, into the first halves
 // of 256-byte records at its start, in place: the image is read once, without a second copy.
-void widenBootSectors(std::vector<uint8_t>& data) {
+void widenBootSectors(WorkingCopy& copy) {
     constexpr std::size_t LEAD = 3 * BOOT_SECTOR;
-    const std::size_t body = data.size() - LEAD;
-    if (data.size() < 2 * LEAD) data.resize(2 * LEAD, 0);
+    const std::size_t body = copy.size() - LEAD;
+    if (copy.size() < 2 * LEAD) copy.resize(2 * LEAD);
+    uint8_t* data = copy.bytes().data();
     // Sector s moves from LEAD + s*128 to s*256: never over bytes still to be moved.
     std::array<std::size_t, 3> kept{};
     for (std::size_t s = 0; s < 3; ++s) {
-        const std::size_t from = LEAD + s * BOOT_SECTOR;
         kept[s] = s * BOOT_SECTOR < body ? std::min(BOOT_SECTOR, body - s * BOOT_SECTOR) : 0;
-        std::memmove(data.data() + 2 * s * BOOT_SECTOR, data.data() + from, kept[s]);
+        std::memmove(data + 2 * s * BOOT_SECTOR, data + LEAD + s * BOOT_SECTOR, kept[s]);
     }
     for (std::size_t s = 0; s < 3; ++s)
-        std::fill(data.begin() + static_cast<std::ptrdiff_t>(2 * s * BOOT_SECTOR + kept[s]),
-                  data.begin() + static_cast<std::ptrdiff_t>(2 * (s + 1) * BOOT_SECTOR), 0);
+        std::fill(data + 2 * s * BOOT_SECTOR + kept[s], data + 2 * (s + 1) * BOOT_SECTOR, 0);
 }
 }  // namespace
 
@@ -65,30 +64,28 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
     const std::size_t header = isXfdName(NAME) ? 0 : ATR_HEADER;
     const bool widen = LAYOUT == ImageLayout::ShortBootSectors && DD;
     const std::size_t lead = widen ? 3 * BOOT_SECTOR : 0;
-    std::vector<uint8_t> data;
     int err = mirrored && TEMPPFAD.empty() ? ENOENT : 0;  // no start folder: nowhere to mirror
     if (!err)
-        err = fileio::readFrom(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead,
-                               data);
+        err = working.load(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead,
+                           !mirrored);
     if (err) {
         IOSTA = common::ioCodeFromErrno(err);
         common::IO_FEHLER(*dialogs, IOSTA);
         return;
     }
-    data.resize(data.size() - (data.size() - lead) % 16);  // only whole 16-byte blocks
-    if (widen) widenBootSectors(data);
-    working = std::move(data);
+    working.resize(working.size() - (working.size() - lead) % 16);  // only whole 16-byte blocks
+    if (widen) widenBootSectors(working);
     if (mirrored && !writeWorkingCopyFile()) {
         working.clear();
         return;
     }
     IOSTA = 0;
     // SpartaDOS marks its boot sector with 0x80 in byte 7.
-    SPARTA = working.size() > 7 && working[7] == 0x80;
+    SPARTA = working.size() > 7 && working.bytes()[7] == 0x80;
 }
 
 bool AtariDisk::writeWorkingCopyFile() {
-    if (int err = fileio::replace(workingCopyPath(), working)) {
+    if (int err = fileio::replace(workingCopyPath(), working.bytes())) {
         IOSTA = common::ioCodeFromErrno(err);
         common::IO_FEHLER(*dialogs, IOSTA);
         return false;
@@ -101,7 +98,7 @@ std::span<const uint8_t> AtariDisk::sector(int32_t S_NR) const {
     auto len = static_cast<std::size_t>(recordLength());
     std::size_t offset = static_cast<std::size_t>(S_NR - 1) * len;
     if (offset + len > working.size()) return {};
-    return {working.data() + offset, len};
+    return working.bytes().subspan(offset, len);
 }
 
 int32_t AtariDisk::READATSEKTOR(int32_t S_NR) {
@@ -114,7 +111,7 @@ int32_t AtariDisk::READATSEKTOR(int32_t S_NR) {
 bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
     auto s = sector(S_NR);
     if (s.empty()) return false;
-    auto offset = static_cast<std::size_t>(s.data() - working.data());
+    auto offset = static_cast<std::size_t>(s.data() - working.bytes().data());
     std::span<const uint8_t> bytes(APUFFER.data(), s.size());
     if (int err = mirrored ? fileio::writeAt(workingCopyPath(), static_cast<int64_t>(offset), bytes)
                            : 0) {
@@ -122,7 +119,7 @@ bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
         common::IO_FEHLER(*dialogs, IOSTA);
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), working.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(bytes.begin(), bytes.end(), working.bytes().begin() + static_cast<std::ptrdiff_t>(offset));
     return true;
 }
 

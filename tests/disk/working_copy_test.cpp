@@ -36,7 +36,8 @@ TEST(WorkingCopy, DoubleDensityBothLayoutsPutSectorNAtNMinus1Times256) {
         ASSERT_EQ(copy.size(), 720u * 256);
         for (uint8_t s = 1; s <= 4; ++s) EXPECT_EQ(copy[(s - 1) * 256u], s);
         EXPECT_EQ(copy[720u * 256 - 1], 0x77);
-        EXPECT_EQ(fileBytes(f.disk.workingCopyPath()), copy);
+        EXPECT_EQ(fileBytes(f.disk.workingCopyPath()),
+                  std::vector<uint8_t>(copy.begin(), copy.end()));
         // The second half of a short boot sector is zero in the copy.
         EXPECT_EQ(f.disk.READATSEKTOR(2), 256);
         EXPECT_EQ(f.disk.APUFFER[0], 2);

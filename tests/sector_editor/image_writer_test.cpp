@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -117,7 +118,7 @@ TEST_F(SaveImageTest, ShortBootImageRoundTripChangesOnlyTheEdits) {
     ASSERT_TRUE(reopened.SEKFORMAT("DD2.ATR"));
     reopened.LESEPCFILE("DD2.ATR");
     EXPECT_EQ(reopened.SEK_MAX, 720);
-    EXPECT_EQ(reopened.workingCopy(), disk.workingCopy());
+    EXPECT_TRUE(std::ranges::equal(reopened.workingCopy(), disk.workingCopy()));
 }
 
 TEST_F(SaveImageTest, OtherExtensionsGetNoHeader) {
