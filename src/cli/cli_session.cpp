@@ -1,5 +1,6 @@
 #include "cli/cli_session.h"
 
+#include "cli/image_changed.h"
 #include "common/io_error.h"
 
 namespace korvel::cli {
@@ -64,6 +65,7 @@ std::string commandNamed(int argc, const char* const* argv) {
 }
 
 bool CliSession::openImage(const std::string& path, bool allowSparta) {
+    watchImage(tx(CLI_MSG_ROWS, CLI_IMAGE_CHANGED), path);
     atari = std::make_unique<disk::AtariDisk>(dialogs, sprache);
     disk::AtariDisk& d = *atari;
     // No command writes a sector, so the working copy needs no file (and no folder to clean up

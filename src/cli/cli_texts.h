@@ -21,8 +21,9 @@ enum CliMsg : int {
     CLI_TEXT_CUT = 9,          // plain text stops at the file buffer's size
     CLI_LIST_TRUNCATED = 10,   // a directory with more entries than ALISTE's 128 rows
     CLI_SECTOR_OUTSIDE = 11,   // a sector number outside 1..SEK_MAX
+    CLI_IMAGE_CHANGED = 12,    // the image file was cut short while it was read
 };
 
-extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
+extern const std::array<lang::TextRow, 12> CLI_MSG_ROWS;
 
 }  // namespace korvel::cli
