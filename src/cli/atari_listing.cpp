@@ -6,8 +6,6 @@ namespace korvel::cli {
 
 namespace {
 
-inline constexpr uint8_t FLAG_SUBDIR = 0x10;
-
 const char* kindName(EntryKind kind) {
     switch (kind) {
         case EntryKind::Directory:
@@ -23,7 +21,7 @@ const char* kindName(EntryKind kind) {
 }  // namespace
 
 EntryKind entryKind(const disk::AtariDisk& disk, const disk::AFILES& entry) {
-    if (entry.ATTR == FLAG_SUBDIR) return EntryKind::Directory;
+    if (entry.ATTR == disk::DIRECTORY_FLAG) return EntryKind::Directory;
     if (entry.SIZE != 0) return EntryKind::File;
     const std::string type = disk.FILETYP(common::SUCHEEXT(entry.NAME));
     return type == disk.sprache->tx(lang::H_STA_ROWS, 3) ? EntryKind::Comment : EntryKind::File;
@@ -35,7 +33,7 @@ nlohmann::ordered_json entryJson(const disk::AtariDisk& disk, const disk::AFILES
     // The listed name is "NNNNNNNN.EEE" for a file; a subdirectory (">" appended) or a name
     // starting with a space keeps its 11 characters without the ".".
     const std::string& n = entry.NAME;
-    const bool dotted = entry.ATTR != FLAG_SUBDIR && !n.empty() && n[0] != ' ';
+    const bool dotted = entry.ATTR != disk::DIRECTORY_FLAG && !n.empty() && n[0] != ' ';
     const std::size_t extAt = dotted ? 9 : 8;
     nlohmann::ordered_json j;
     j["path"] = path;

@@ -9,8 +9,6 @@ namespace korvel::cli {
 
 namespace {
 
-inline constexpr uint8_t FLAG_SUBDIR = 0x10;  // MyDOS subdirectory entry
-
 std::vector<std::string> splitPath(std::string_view path) {
     std::vector<std::string> parts;
     std::string part;
@@ -30,7 +28,7 @@ std::vector<std::string> splitPath(std::string_view path) {
 int32_t findRow(const disk::AtariDisk& d, int32_t last, const std::string& key, bool dirOnly) {
     for (int32_t r = 0; r <= last; ++r) {
         const disk::AFILES& e = d.ALISTE[static_cast<std::size_t>(r)];
-        if (dirOnly && e.ATTR != FLAG_SUBDIR) continue;
+        if (dirOnly && e.ATTR != disk::DIRECTORY_FLAG) continue;
         if (nameKey(e.NAME) == key) return r;
     }
     return -1;
@@ -89,7 +87,7 @@ bool CliSession::selectFile(const std::string& image, std::string_view atariPath
     const int32_t row = locate(atariPath);
     if (row == -2) return false;
     disk::AtariDisk& d = disk();
-    if (row == -1 || d.ALISTE[static_cast<std::size_t>(row)].ATTR == FLAG_SUBDIR) {
+    if (row == -1 || d.ALISTE[static_cast<std::size_t>(row)].ATTR == disk::DIRECTORY_FLAG) {
         fail(CLI_NOT_A_FILE, atariPath);
         return false;
     }

@@ -40,7 +40,7 @@ public:
         for (const disk::AFILES& e : rows) emit(e);
         if (!o.recursive) return;
         for (const disk::AFILES& e : rows)
-            if (e.ATTR == 0x10) descend(e);
+            if (e.ATTR == disk::DIRECTORY_FLAG) descend(e);
     }
 
     // One entry on its own (ls of a file path).
@@ -88,7 +88,7 @@ ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string&
     int32_t last = -1;
     if (row == -1) {
         last = d.ATLISTE();
-    } else if (d.ALISTE[static_cast<std::size_t>(row)].ATTR != 0x10) {
+    } else if (d.ALISTE[static_cast<std::size_t>(row)].ATTR != disk::DIRECTORY_FLAG) {
         lister.emit(d.ALISTE[static_cast<std::size_t>(row)]);
         return lister.outcome(EXIT_OK);
     } else {

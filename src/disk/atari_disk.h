@@ -31,6 +31,7 @@ inline constexpr int32_t SEGMENTE_ROWS = 128;
 inline constexpr int32_t ROOT_DIR_SECTOR = 361;  // DOS 2 root directory: sectors 361-368
 inline constexpr int32_t ROOT_DIR_SIZE = 8;
 inline constexpr int32_t VTOC_SECTOR = 360;
+inline constexpr uint8_t DIRECTORY_FLAG = 0x10;  // flag byte of a MyDOS subdirectory entry
 
 // One listed directory entry.
 struct AFILES {

@@ -18,7 +18,6 @@ bool isXfdName(const std::string& name);
 // Flag byte of a directory entry that is listed as a file (DOS 2 in use / open / locked, and
 // the MyDOS variants with bit 0x04).
 bool isFileFlag(uint8_t flag);
-inline constexpr uint8_t DIRECTORY_FLAG = 0x10;
 // MyDOS sets this flag bit on files whose links hold plain sector numbers.
 inline constexpr uint8_t PLAIN_LINKS_BIT = 0x04;
 

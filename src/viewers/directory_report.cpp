@@ -10,7 +10,6 @@ namespace korvel::viewers {
 
 namespace {
 
-constexpr uint8_t ATTR_SUBDIR = 0x10;   // MyDOS subdirectory entry
 constexpr std::size_t SIZE_COLUMN = 5;  // the last five characters end the size column
 
 struct SavedDirectory {
@@ -53,7 +52,7 @@ std::vector<std::string> walkTree(GenContext& ctx) {
         for (; I_AKT <= last && !entered; ++I_AKT) {
             const disk::AFILES& entry = disk.ALISTE[static_cast<std::size_t>(I_AKT)];
             lines.push_back(reportEntryLine(entry, disk.STX));
-            entered = entry.ATTR == ATTR_SUBDIR && descend(disk, entry, I_AKT + 1, visited);
+            entered = entry.ATTR == disk::DIRECTORY_FLAG && descend(disk, entry, I_AKT + 1, visited);
         }
         if (!entered) --disk.STX;
     }
@@ -73,7 +72,7 @@ void alignSizeColumn(std::vector<std::string>& lines, std::size_t width) {
 
 std::string reportEntryLine(const disk::AFILES& entry, int32_t level) {
     std::string name = common::ENTFLEER(entry.NAME);
-    if (entry.ATTR == ATTR_SUBDIR) {
+    if (entry.ATTR == disk::DIRECTORY_FLAG) {
         if (!name.empty()) name.pop_back();  // the ">" of the listed name
         return indentation(level) + name + "   <DIR>";
     }
