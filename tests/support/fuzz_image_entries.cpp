@@ -18,7 +18,6 @@ namespace korvel::fuzz {
 
 namespace {
 
-constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS subdirectory entry
 // Files read per image at most; a real disk holds a few dozen.
 constexpr std::size_t MAX_FILE_READS = 256;
 // Bytes read per image at most: entries may share one long chain, and each would read it again.
@@ -122,14 +121,14 @@ void listImage(std::span<const uint8_t> bytes) {
 void readImageFiles(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
     disk::AtariDisk& d = s->disk;
-    if (!openImage(d, bytes)) return;
+    if (!openImage(d, bytes, /*inMemory=*/true)) return;
     app::Uebergabe ub;
     // Files starting at the same sector and read with the same link mask give the same bytes.
     std::set<std::pair<int32_t, uint8_t>> read;
     std::size_t spent = 0;
     forEachLevel(d, [&](int32_t last) {
         for (int32_t r = 0; r <= last; ++r) {
-            if (row(d, r).ATTR == ATTR_SUBDIR || read.size() >= MAX_FILE_READS) continue;
+            if (row(d, r).ATTR == disk::DIRECTORY_FLAG || read.size() >= MAX_FILE_READS) continue;
             const int32_t first = row(d, r).SECT;
             if (spent < MAX_BYTES_READ && read.insert({first, d.linkMask(first)}).second)
                 readFile(d, ub, r, spent);

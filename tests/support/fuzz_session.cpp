@@ -138,12 +138,13 @@ std::string imageName(std::span<const uint8_t> bytes) {
     return atr ? "IMAGE.ATR" : "IMAGE.XFD";
 }
 
-bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes) {
+bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMemory) {
     const std::string name = imageName(bytes);
     writeScratchFile(name, bytes);
     disk.TMPPFAD(scratchFolder());
     disk.PCPFAD = scratchFolder();
     disk.APUFFERCLEAR();
+    if (inMemory) disk.KEEPINMEMORY();
     if (!disk.SEKFORMAT(name)) return false;
     disk.LESEPCFILE(name);
     if (disk.IOSTA > 0 || disk.SPARTA) return false;
