@@ -1,5 +1,7 @@
 #include "cli/cli_session.h"
 
+#include <map>
+
 #include "cli/image_changed.h"
 #include "common/io_error.h"
 
@@ -48,6 +50,14 @@ void CliSession::note(CliMsg msg, std::string_view subject) {
     std::string line(tx(CLI_MSG_ROWS, msg));
     if (!subject.empty()) line.append(": ").append(subject);
     dialogs.message(line, platform::Icon::Warning, platform::Buttons::Ok);
+}
+
+void addSortOption(CLI::App& cmd, uint8_t& order, const std::string& help) {
+    // Mapped to int, not uint8_t: the help would print the orders' values as raw characters.
+    const std::map<std::string, int> orders = {{"unsorted", 0}, {"name", 1}, {"ext", 2}};
+    cmd.add_option("--sort", order, help)
+        ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case))
+        ->option_text("{unsorted,name,ext}");
 }
 
 std::string commandNamed(int argc, const char* const* argv) {

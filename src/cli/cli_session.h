@@ -103,6 +103,9 @@ private:
 // first (that one answers for the whole program).
 std::string commandNamed(int argc, const char* const* argv);
 
+// Adds --sort to `cmd`: unsorted, name or ext (any case), stored as SRT's 0, 1, 2 in `order`.
+void addSortOption(CLI::App& cmd, uint8_t& order, const std::string& help);
+
 // Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and
 // "CIOUSR." become "GAMES" and "CIOUSR".
 std::string nameKey(std::string_view name);

@@ -149,9 +149,7 @@ void registerListCommands(CLI::App& app, CliSession& session) {
     ls->add_option("IMAGE", o->arguments,
                    "ATR or XFD disk images, then optionally a subdirectory (or file) of each, "
                    "e.g. GAMES>ARCADE");
-    const std::map<std::string, uint8_t> orders = {{"unsorted", 0}, {"name", 1}, {"ext", 2}};
-    ls->add_option("--sort", o->sort, "Order: unsorted (default), name or ext")
-        ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case));
+    addSortOption(*ls, o->sort, "Order: unsorted (default), name or ext");
     o->recursiveOption =
         ls->add_option("--recursive,-R", o->recursiveValues,
                        "Also list every subdirectory below; followed by a folder, also every "

@@ -109,9 +109,7 @@ void registerViewCommands(CLI::App& app, CliSession& session) {
                                        [&session, tree] { return runTree(session, *tree); });
     if (!cmd) return;
     cmd->add_option("IMAGE", tree->image, "ATR or XFD disk image")->required();
-    cmd->add_option("--sort", tree->sort, "Order at every level: unsorted, name or ext")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, uint8_t>{{"unsorted", 0}, {"name", 1}, {"ext", 2}}));
+    addSortOption(*cmd, tree->sort, "Order at every level: unsorted, name or ext");
 }
 
 }  // namespace korvel::cli

@@ -26,6 +26,12 @@ TEST(CliHelp, ListsEveryCommandAndACommandsOwnOptions) {
     EXPECT_EQ(extract.status, 0);
     EXPECT_NE(extract.out.find("--force"), std::string::npos);
     EXPECT_NE(extract.out.find("--lang"), std::string::npos);
+
+    // The orders by name, not by the bytes they are stored as.
+    for (const char* command : {"ls", "tree"})
+        EXPECT_NE(runCli({command, "--help"}).out.find("--sort {unsorted,name,ext}"),
+                  std::string::npos)
+            << command;
 }
 
 TEST_F(CliTest, OptionsBelongToTheirCommandWhereverTheLanguageStands) {

@@ -30,7 +30,7 @@ TEST_F(CliTest, LsSortsByNameAndExtension) {
     const Case cases[] = {
         {"unsorted", {"B       .SYS", "AB      .COM", "A       .TXT"}},
         {"name", {"A       .TXT", "AB      .COM", "B       .SYS"}},
-        {"ext", {"AB      .COM", "B       .SYS", "A       .TXT"}},
+        {"Ext", {"AB      .COM", "B       .SYS", "A       .TXT"}},
     };
     for (const Case& c : cases) {
         const CliRun r = runCli({"ls", image, "--sort", c.sort});
