@@ -47,8 +47,7 @@ void registerFileCommands(CLI::App& app, CliSession& session) {
     if (CLI::App* cmd = session.addCommand(app, "get", "Write the raw bytes of an Atari file",
                                            [&session, get] { return runGet(session, *get); })) {
         cmd->add_option("IMAGE", get->image, "ATR or XFD disk image")->required();
-        cmd->add_option("ATARIPATH", get->atariPath, "The file, e.g. GAMES>PACMAN.COM")
-            ->required();
+        cmd->add_option("ATARIPATH", get->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
         cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
     }
 
@@ -56,8 +55,7 @@ void registerFileCommands(CLI::App& app, CliSession& session) {
     if (CLI::App* cmd = session.addCommand(app, "text", "Print an Atari text file as UTF-8 lines",
                                            [&session, text] { return runText(session, *text); })) {
         cmd->add_option("IMAGE", text->image, "ATR or XFD disk image")->required();
-        cmd->add_option("ATARIPATH", text->atariPath, "The file, e.g. DOCS>README.TXT")
-            ->required();
+        cmd->add_option("ATARIPATH", text->atariPath, "The file, e.g. DOCS>README.TXT")->required();
         cmd->add_option("--eol", text->eol, "End-of-line code (default 155)")
             ->check(CLI::Range(0, 255));
     }

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "lang/sprache.h"
 #include "disk/working_copy.h"
+#include "lang/sprache.h"
 #include "platform/dialogs.h"
 
 namespace korvel::disk {
@@ -188,9 +188,9 @@ struct AtariDisk {
     uint8_t linkMask(int32_t S_NR) const;
 
 private:
-    WorkingCopy working;   // the working copy's bytes
-    bool mirrored = true;  // working is mirrored to workingCopyPath()
-    int32_t listedMax_ = -1;       // last valid ALISTE row of the last listing
+    WorkingCopy working;      // the working copy's bytes
+    bool mirrored = true;     // working is mirrored to workingCopyPath()
+    int32_t listedMax_ = -1;  // last valid ALISTE row of the last listing
     bool writeWorkingCopyFile();
     bool atrGeometry(const uint8_t* header, int64_t fileSize);
     bool xfdGeometry(int64_t fileSize);

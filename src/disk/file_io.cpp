@@ -74,11 +74,9 @@ int readFrom(const std::string& path, std::size_t skip, std::size_t maxBytes, st
     int fd = -1;
     int64_t size = 0;
     if (int err = openRegular(path, fd, size)) return err;
-    const auto available = static_cast<uint64_t>(size) > skip
-                               ? static_cast<uint64_t>(size) - skip
-                               : uint64_t{0};
-    const std::size_t want =
-        available < maxBytes ? static_cast<std::size_t>(available) : maxBytes;
+    const auto available =
+        static_cast<uint64_t>(size) > skip ? static_cast<uint64_t>(size) - skip : uint64_t{0};
+    const std::size_t want = available < maxBytes ? static_cast<std::size_t>(available) : maxBytes;
     out.assign(lead + want, 0);
     std::size_t got = 0;
     int err = 0;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "common/io_error.h"
@@ -119,7 +119,8 @@ bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
         common::IO_FEHLER(*dialogs, IOSTA);
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), working.bytes().begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(bytes.begin(), bytes.end(),
+              working.bytes().begin() + static_cast<std::ptrdiff_t>(offset));
     return true;
 }
 

@@ -18,7 +18,8 @@ std::size_t roundUp(std::size_t n, std::size_t page) {
 }  // namespace
 
 WorkingCopy::WorkingCopy(const WorkingCopy& other)
-    : owned_(other.bytes().begin(), other.bytes().end()), begin_(owned_.data()),
+    : owned_(other.bytes().begin(), other.bytes().end()),
+      begin_(owned_.data()),
       size_(owned_.size()) {}
 
 WorkingCopy& WorkingCopy::operator=(const WorkingCopy& other) {
@@ -27,8 +28,11 @@ WorkingCopy& WorkingCopy::operator=(const WorkingCopy& other) {
 }
 
 WorkingCopy::WorkingCopy(WorkingCopy&& other) noexcept
-    : owned_(std::move(other.owned_)), map_(other.map_), mapLength_(other.mapLength_),
-      begin_(other.begin_), size_(other.size_) {
+    : owned_(std::move(other.owned_)),
+      map_(other.map_),
+      mapLength_(other.mapLength_),
+      begin_(other.begin_),
+      size_(other.size_) {
     other.map_ = nullptr;
     other.mapLength_ = 0;
     other.begin_ = nullptr;

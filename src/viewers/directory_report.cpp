@@ -52,7 +52,8 @@ std::vector<std::string> walkTree(GenContext& ctx) {
         for (; I_AKT <= last && !entered; ++I_AKT) {
             const disk::AFILES& entry = disk.ALISTE[static_cast<std::size_t>(I_AKT)];
             lines.push_back(reportEntryLine(entry, disk.STX));
-            entered = entry.ATTR == disk::DIRECTORY_FLAG && descend(disk, entry, I_AKT + 1, visited);
+            entered =
+                entry.ATTR == disk::DIRECTORY_FLAG && descend(disk, entry, I_AKT + 1, visited);
         }
         if (!entered) --disk.STX;
     }

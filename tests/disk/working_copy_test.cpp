@@ -48,8 +48,11 @@ TEST(WorkingCopy, DoubleDensityBothLayoutsPutSectorNAtNMinus1Times256) {
 TEST(WorkingCopy, SmallShortBootImagesKeepTheirBytesInTheFirstHalves) {
     const std::vector<uint8_t> whole = numberedDoubleDensity().atrBytes();
     // {bytes the header claims, bytes of data in the file}: a file may hold more than claimed.
-    for (auto [claim, body] : {std::pair<std::size_t, std::size_t>{128, 128}, {128, 250},
-                               {384, 400}, {640, 700}, {896, 1000}}) {
+    for (auto [claim, body] : {std::pair<std::size_t, std::size_t>{128, 128},
+                               {128, 250},
+                               {384, 400},
+                               {640, 700},
+                               {896, 1000}}) {
         DiskFixture f;
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + 16 + static_cast<long>(body));
         cut[2] = static_cast<uint8_t>(claim / 16);
