@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -107,6 +108,14 @@ void TGrModusForm::SpracheEinstellen() {
     for (std::size_t i = 0; i < radios.size(); ++i) radios[i]->setText(toQString(t.radios[i]));
     Button2->setText(toQString(t.cancel));
     setWindowTitle(toQString(t.caption));
+}
+
+void TGrModusForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button2->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TGrModusForm::reject() {

@@ -1,7 +1,7 @@
 #pragma once
 // TGrModusForm: the picture-mode dialog. Four radio buttons set TYP at once (Graphics 8,
-// Graphics 15, GTIA, Koala); OK closes, Abbruch sets F_ABBR, the title-bar close shows the
-// picture with the current TYP.
+// Graphics 15, GTIA, Koala); OK closes, Abbruch and Escape set F_ABBR, the title-bar close
+// shows the picture with the current TYP.
 #include <QDialog>
 #include <array>
 
@@ -29,9 +29,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape cancels like Abbruch: a user who presses it does not expect the picture.
+    void keyPressEvent(QKeyEvent* event) override;
 
 public slots:
-    // Escape and the title bar's close box: F_ABBR stays false, the picture is shown.
+    // The title bar's close box: F_ABBR stays false, the picture is shown.
     void reject() override;
 
 private:

@@ -20,6 +20,9 @@ QString fromUtf8(const std::string& s) {
 
 // The window's Ctrl shortcuts (Ctrl+Z restore, Ctrl+V previous sector, ...) must reach the
 // window even while a cell editor has the focus, so the editor does not claim them.
+// A full hex cell whose text is not selected (the caret was put into it by a click or by the
+// window system) starts over with the next digit instead of dropping it, and a click selects
+// the cell's text, so what is typed next always replaces it.
 class CellEditor : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -32,6 +35,17 @@ protected:
             return true;
         }
         return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString typed = e->text();
+        if (!isReadOnly() && !typed.isEmpty() && typed.at(0).isPrint() &&
+            text().size() >= maxLength() && !hasSelectedText())
+            selectAll();
+        QLineEdit::keyPressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLineEdit::mouseReleaseEvent(e);
+        selectAll();
     }
 };
 
@@ -55,9 +69,14 @@ QWidget* ByteCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
+// Also called whenever the cell's item changes while its editor is open, as it does after
+// the first character typed into a character cell: an editor that already shows the text
+// keeps its caret, so the next character is added, not put in place of the first.
 void ByteCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* line = static_cast<QLineEdit*>(editor);
-    line->setText(index.data(Qt::DisplayRole).toString());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (line->text() == text) return;
+    line->setText(text);
     line->selectAll();
 }
 
@@ -153,15 +172,16 @@ void ByteGrid::openCurrentEditor() {
     if (state() != QAbstractItemView::EditingState) edit(currentIndex());
 }
 
-// An open editor shows the cell's text as the grid now holds it.
+// An open editor shows the cell's text as the grid now holds it. A character cell cut back
+// to its first character keeps the caret at its end: further characters do not count.
 void ByteGrid::syncEditor() {
     QLineEdit* editor = delegate->activeEditor();
     if (!editor || !currentIndex().isValid()) return;
     QString text = currentIndex().data(Qt::DisplayRole).toString();
-    if (editor->text() != text) {
-        editor->setText(text);
-        editor->selectAll();
-    }
+    if (editor->text() == text) return;
+    const bool cutBack = !text.isEmpty() && editor->text().startsWith(text);
+    editor->setText(text);
+    if (!cutBack) editor->selectAll();
 }
 
 }  // namespace korvel::sector_editor

@@ -92,9 +92,13 @@ void TEditForm::FormClose() {
         editor.SPEICHERN = false;
         QString proposed = QDir(QString::fromStdString(editor.pcFolder()))
                                .filePath(QString::fromStdString(imageName));
-        // The path is used as chosen: file names here are case-sensitive.
-        if (auto path = askSavePath(proposed))
-            editor.COPYDISKFILE(QFile::encodeName(*path).toStdString());
+        // The path is used as chosen: file names here are case-sensitive. The edits live only
+        // in the working copy, so a failed save (reported) offers the dialog again until the
+        // user saves or cancels.
+        while (auto path = askSavePath(proposed)) {
+            if (editor.COPYDISKFILE(QFile::encodeName(*path).toStdString())) break;
+            proposed = *path;
+        }
     }
     EditFeld->clearCells();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <deque>
@@ -143,10 +144,15 @@ TEST_F(ModeDialog, CloseBoxShowsThePictureWithTheCurrentTyp) {
     EXPECT_EQ(u.TYP, 2);
 }
 
-TEST_F(ModeDialog, AbbruchSetsTheCancelFlagAndOkDoesNot) {
+TEST_F(ModeDialog, AbbruchAndEscapeSetTheCancelFlagAndOkDoesNot) {
     show(1);
     dialog->cancelButton()->click();
     EXPECT_TRUE(u.F_ABBR);
+    show(1);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog->radio(1), &escape);
+    EXPECT_TRUE(u.F_ABBR);
+    EXPECT_FALSE(dialog->isVisible());
     show(1);
     dialog->okButton()->click();
     EXPECT_FALSE(u.F_ABBR);

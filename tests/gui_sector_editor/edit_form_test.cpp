@@ -106,6 +106,32 @@ TEST_F(EditFormTest, TypingIntoTheCellEditor) {
     EXPECT_EQ(cell(0, 18), "?");
 }
 
+// Typed keys as the user types them: the first character of a character cell counts, and
+// two digits always set a hex cell, also when its text is not selected (after a click).
+TEST_F(EditFormTest, TypedCharactersAndDigitsAlwaysReachTheByte) {
+    openOnFile();
+    form->grid()->setCurrentCell(0, 17 + 5);
+    form->grid()->openCurrentEditor();
+    QLineEdit* editor = form->grid()->cellDelegate()->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    type(editor, "ABC");
+    EXPECT_EQ(form->model().sector()[5], 0x41);
+    EXPECT_EQ(cell(0, 5), "41");
+    EXPECT_EQ(editor->text(), "A");
+
+    form->grid()->setCurrentCell(0, 6);
+    form->grid()->openCurrentEditor();
+    editor = form->grid()->cellDelegate()->activeEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(1);  // the caret inside "68", nothing selected
+    type(editor, "42");
+    EXPECT_EQ(form->model().sector()[6], 0x42);
+    type(editor, "7");  // the finished cell takes a new pair of digits
+    type(editor, "e");
+    EXPECT_EQ(form->model().sector()[6], 0x7E);
+    EXPECT_EQ(cell(0, 17 + 6), "~");
+}
+
 TEST_F(EditFormTest, CellInputRules) {
     openOnFile();
     form->EditFeldSetEditText(3, 0, "g1");
@@ -175,6 +201,29 @@ TEST_F(EditFormTest, SaveDialogOnlyAfterAWrite) {
     EXPECT_EQ(proposedNames[0], QString::fromStdString((folder.path() / "hello.atr").string()));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "Copy.Atr"));
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "Copy.Atr"), 92176u);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(EditFormTest, AFailedSaveOffersTheDialogAgain) {
+    openOnFile();
+    form->EditFeldSetEditText(0, 0, "41");
+    dialogs.answers.push_back(platform::Answer::Yes);
+    form->action(A::Sektorschreiben)->trigger();
+    const QString missing = QString::fromStdString((folder.path() / "gone" / "x.atr").string());
+    const QString good = QString::fromStdString((folder.path() / "saved.atr").string());
+    std::vector<std::optional<QString>> answers = {missing, good};
+    form->setSavePathChooser([&](const QString& proposed) {
+        proposedNames.push_back(proposed);
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    const std::size_t messagesBefore = dialogs.messages.size();
+    form->action(A::Schliessen)->trigger();
+    ASSERT_EQ(proposedNames.size(), 2u);
+    EXPECT_EQ(proposedNames[1], missing);                    // the failed choice is proposed again
+    EXPECT_EQ(dialogs.messages.size(), messagesBefore + 1);  // the failure was reported
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "saved.atr"));
     EXPECT_FALSE(form->isVisible());
 }
 
