@@ -161,6 +161,19 @@ void fileSeeds(const fs::path& folder) {
     write(folder, "config", "short.cfg", configFile("TXT"));
 }
 
+// The bytes of a string literal, NULs included, without the final one.
+template <std::size_t N>
+Bytes literal(const char (&s)[N]) {
+    return Bytes(s, s + N - 1);
+}
+
+// Paths and names cut at NUL: plain ASCII, UTF-8, and the bytes JSON cannot hold as they are.
+void jsonSeeds(const fs::path& folder) {
+    write(folder, "json", "plain.bin", literal("games/DISK.ATR\0GAMES>PAC.COM"));
+    write(folder, "json", "utf8.bin", literal("Spiele/M\xC3\xBCll.atr"));
+    write(folder, "json", "latin1.bin", literal("caf\xE9.atr\0a\\xe9\0\x9B"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -171,5 +184,6 @@ int main(int argc, char* argv[]) {
     const fs::path folder = fs::absolute(argv[1]);
     imageSeeds(folder);
     fileSeeds(folder);
+    jsonSeeds(folder);
     return 0;
 }

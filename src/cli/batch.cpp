@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_output.h"
+#include "cli/json_output.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 
@@ -110,13 +111,13 @@ int runBatch(CliSession& session, const std::vector<BatchImage>& images, bool js
         if (!writeStdout(session, text)) return EXIT_ERROR;
     }
     session.dialogs.context.clear();
-    if (json && !writeStdout(session, all.dump(2) + '\n')) return EXIT_ERROR;
+    if (json && !writeStdout(session, jsonText(std::move(all)))) return EXIT_ERROR;
     return status;
 }
 
 int writeSingle(CliSession& session, const ImageOutcome& outcome, bool json) {
     if (json && outcome.json.is_null()) return outcome.status;
-    const std::string text = json ? outcome.json.dump(2) + '\n' : outcome.text;
+    const std::string text = json ? jsonText(outcome.json) : outcome.text;
     if (!writeStdout(session, text)) return EXIT_ERROR;
     return outcome.status;
 }

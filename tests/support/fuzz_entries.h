@@ -25,6 +25,8 @@ void listBasic(std::span<const uint8_t> bytes);
 void drawPictures(std::span<const uint8_t> bytes);
 // Configuration file bytes: read, taken over as start-up does, written and read back unchanged.
 void readConfig(std::span<const uint8_t> bytes);
+// Byte strings cut at NUL, as paths and names: korvel-cli's JSON writer, parsed back unchanged.
+void writeJson(std::span<const uint8_t> bytes);
 
 using Entry = void (*)(std::span<const uint8_t>);
 
@@ -37,6 +39,7 @@ struct NamedEntry {
 inline constexpr NamedEntry ENTRIES[] = {
     {"image_listing", listImage}, {"image_files", readImageFiles}, {"load_file", viewLoadFile},
     {"basic", listBasic},         {"pictures", drawPictures},      {"config", readConfig},
+    {"json", writeJson},
 };
 
 }  // namespace korvel::fuzz
