@@ -69,13 +69,16 @@ void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) 
 void DiskExtractor::extractDirectory(int32_t dir, const SafeFolder& folder,
                                      const std::string& shown) {
     const disk::DirectoryNode node = tree_.dirs[static_cast<std::size_t>(dir)];
-    disk::HostNameSet names;
+    // FAT and exFAT take "abc.txt" for "ABC.TXT" and refuse some characters: there the names
+    // are told apart without case and written in the portable form.
+    const bool fat = folder.ignoresCase();
+    disk::HostNameSet names(fat);
     std::vector<std::pair<int32_t, std::string>> subdirectories;
     for (int32_t i = node.firstEntry; i < node.firstEntry + node.entryCount; ++i) {
         const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(i)];
         // An entry of no sectors without a first sector holds nothing (a comment line).
         if (e.isFile() && e.sectors == 0 && e.start == 0) continue;
-        const std::string name = names.unique(disk::hostName(e.name));
+        const std::string name = names.unique(disk::hostName(e.name, fat));
         if (e.isDirectory())
             subdirectories.emplace_back(i, name);
         else

@@ -2,7 +2,10 @@
 #include "disk/host_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+
+#include "common/strings.h"
 
 namespace korvel::disk {
 
@@ -12,25 +15,44 @@ constexpr std::size_t NAME_LEN = 8;
 constexpr std::size_t EXT_LEN = 3;
 constexpr std::string_view HEX = "0123456789ABCDEF";
 constexpr std::string_view ESCAPED = "/.%~";  // printable, yet with a meaning in a host name
+constexpr std::string_view NOT_ON_FAT = "\"*:<>?\\|";  // printable, yet refused by FAT and exFAT
+// Names FAT file systems keep for devices, whatever extension follows.
+constexpr std::array<std::string_view, 4> DEVICES = {"CON", "PRN", "AUX", "NUL"};
+constexpr std::array<std::string_view, 2> NUMBERED_DEVICES = {"COM", "LPT"};
 
 bool needsEscape(uint8_t b) {
     return b < 0x20 || b >= 0x7F || ESCAPED.find(static_cast<char>(b)) != std::string_view::npos;
 }
 
-// One part without its trailing padding, escaped.
-std::string encodePart(std::span<const uint8_t> part) {
+bool isDeviceName(std::string_view name) {
+    const std::string upper = common::upperAscii(name);
+    const std::string_view u(upper);
+    if (u.size() == 3) return std::find(DEVICES.begin(), DEVICES.end(), u) != DEVICES.end();
+    return u.size() == 4 && u[3] >= '1' && u[3] <= '9' &&
+           std::find(NUMBERED_DEVICES.begin(), NUMBERED_DEVICES.end(), u.substr(0, 3)) !=
+               NUMBERED_DEVICES.end();
+}
+
+void appendEscaped(std::string& out, uint8_t b) {
+    out += '%';
+    out += HEX[b >> 4];
+    out += HEX[b & 0x0F];
+}
+
+// One part without its trailing padding, escaped; `portable` also escapes what FAT refuses.
+std::string encodePart(std::span<const uint8_t> part, bool portable) {
     std::size_t len = part.size();
     while (len > 0 && part[len - 1] == ' ') --len;
+    const bool device = portable && isDeviceName({reinterpret_cast<const char*>(part.data()), len});
     std::string out;
     for (std::size_t i = 0; i < len; ++i) {
         const uint8_t b = part[i];
-        if (needsEscape(b)) {
-            out += '%';
-            out += HEX[b >> 4];
-            out += HEX[b & 0x0F];
-        } else {
+        const bool fat =
+            portable && NOT_ON_FAT.find(static_cast<char>(b)) != std::string_view::npos;
+        if (needsEscape(b) || fat || (device && i == 0))
+            appendEscaped(out, b);
+        else
             out += static_cast<char>(b);
-        }
     }
     return out;
 }
@@ -80,9 +102,9 @@ std::string withoutSuffix(std::string_view host) {
 
 }  // namespace
 
-std::string hostName(std::span<const uint8_t, 11> atari) {
-    std::string name = encodePart(atari.first(NAME_LEN));
-    const std::string ext = encodePart(atari.last(EXT_LEN));
+std::string hostName(std::span<const uint8_t, 11> atari, bool portable) {
+    std::string name = encodePart(atari.first(NAME_LEN), portable);
+    const std::string ext = encodePart(atari.last(EXT_LEN), portable);
     if (name.empty()) name = "%20";
     return ext.empty() ? name : name + "." + ext;
 }
@@ -109,10 +131,14 @@ std::string withDuplicateSuffix(std::string_view host, int n) {
     return std::string(host.substr(0, dot)) + suffix + std::string(host.substr(dot));
 }
 
+std::string HostNameSet::key(const std::string& name) const {
+    return ignoreCase_ ? common::upperAscii(name) : name;
+}
+
 std::string HostNameSet::unique(const std::string& name) {
     std::string candidate = name;
-    for (int n = 2; used_.count(candidate) != 0; ++n) candidate = withDuplicateSuffix(name, n);
-    used_.insert(candidate);
+    for (int n = 2; used_.count(key(candidate)) != 0; ++n) candidate = withDuplicateSuffix(name, n);
+    used_.insert(key(candidate));
     return candidate;
 }
 

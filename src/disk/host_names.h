@@ -9,6 +9,10 @@
 // no name can start with "." or be ".."), "%" (the escape itself) and "~" (kept for the "~2",
 // "~3" that tell apart duplicate names in one folder). A name part of spaces only is written
 // "%20", so the name never starts with the separator or is empty.
+//
+// The portable form, for folders on FAT or exFAT, also escapes what those refuse: the
+// characters " * : < > ? \ | and the first letter of a device name (CON, PRN, AUX, NUL, COM1-9,
+// LPT1-9, in any case, with or without extension): "CON.TXT" becomes "%43ON.TXT".
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,23 +26,28 @@ namespace korvel::disk {
 using AtariName = std::array<uint8_t, 11>;
 
 // The host name of an Atari name (see above); never empty, never "." or "..", no "/".
-std::string hostName(std::span<const uint8_t, 11> atari);
+std::string hostName(std::span<const uint8_t, 11> atari, bool portable = false);
 // The Atari name (space-padded) of a host name made by hostName, a "~N" suffix ignored;
 // nullopt for any other name (a bad escape, a part too long, a stray "." or "~").
 std::optional<AtariName> atariName(std::string_view host);
 // `host` with "~n" before its extension: "GAME~2.COM", "README~3".
 std::string withDuplicateSuffix(std::string_view host, int n);
 
-// The names given out in one folder, so that each entry gets its own.
+// The names given out in one folder, so that each entry gets its own; with `ignoreCase` (a
+// folder whose file system does not tell case apart) "abc.txt" takes "ABC.TXT" too.
 class HostNameSet {
 public:
+    explicit HostNameSet(bool ignoreCase = false) : ignoreCase_(ignoreCase) {}
     // Takes `name` as it is (a name that must stay the same, such as a mirrored folder).
-    void reserve(const std::string& name) { used_.insert(name); }
+    void reserve(const std::string& name) { used_.insert(key(name)); }
     // `name`, or the first of name~2, name~3, ... not given out yet; the result is taken.
     std::string unique(const std::string& name);
 
 private:
+    bool ignoreCase_;
     std::set<std::string> used_;
+
+    std::string key(const std::string& name) const;
 };
 
 }  // namespace korvel::disk

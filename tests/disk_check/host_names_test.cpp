@@ -44,6 +44,22 @@ TEST(HostNames, EachKindOfByte) {
     }
 }
 
+// The portable form for FAT and exFAT folders: what those refuse is escaped too.
+TEST(HostNames, PortableFormEscapesWhatFatRefuses) {
+    const Mapping cases[] = {
+        {"AUTORUN SYS", "AUTORUN.SYS"},  {"A?B*C   <|>", "A%3FB%2AC.%3C%7C%3E"},
+        {"\"X:\\       ", "%22X%3A%5C"}, {"CON     TXT", "%43ON.TXT"},
+        {"nul        ", "%6Eul"},        {"COM1    COM", "%43OM1.COM"},
+        {"LPT9       ", "%4CPT9"},       {"CONSOLE    ", "CONSOLE"},
+        {"COM0       ", "COM0"},         {"AUX2       ", "AUX2"},
+    };
+    for (const Mapping& m : cases) {
+        const AtariName n = raw(m.atari);
+        EXPECT_EQ(disk::hostName(n, true), m.host);
+        EXPECT_EQ(disk::atariName(m.host), n) << m.host;
+    }
+}
+
 TEST(HostNames, EveryNameRoundTripsAlsoWithADuplicateSuffix) {
     // Bytes that matter most, and now and then any byte at all.
     const std::string_view special = " ./%~AZ09\x00\x7F\x80\xFF\x9B"sv;
@@ -77,6 +93,13 @@ TEST(HostNames, DuplicatesInOneFolderGetNumbers) {
     EXPECT_EQ(names.unique("GAME.COM"), "GAME~3.COM");
     EXPECT_EQ(names.unique("GAMES"), "GAMES~2");
     EXPECT_EQ(names.unique("README"), "README");
+    EXPECT_EQ(names.unique("readme"), "readme");
+
+    disk::HostNameSet noCase(true);  // a FAT folder
+    noCase.reserve("Games");
+    EXPECT_EQ(noCase.unique("ABC.TXT"), "ABC.TXT");
+    EXPECT_EQ(noCase.unique("abc.txt"), "abc~2.txt");
+    EXPECT_EQ(noCase.unique("GAMES"), "GAMES~2");
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// korvel-cli extract onto the folders users really have: a FAT stick (mounted through FUSE
+// where the machine allows it), folders holding a killed run's temporaries, and collections
+// whose images are reached through symbolic links.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "cli/cli_fixture.h"
+#include "disk/host_names.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string bytesText(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The names in `dir`, sorted, folders with a trailing "/".
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string() + (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A fresh FAT file system mounted through FUSE below the test folder; the test is skipped
+// where it cannot be made or mounted (no dosfstools or fusefat, no /dev/fuse, no permission).
+class CliFatTarget : public CliTest {
+protected:
+    fs::path mount;
+
+    void SetUp() override {
+        const fs::path image = folder.path() / "stick.img";
+        mount = folder.path() / "stick";
+        fs::create_directories(mount);
+        if (!run("mkfs.vfat -C '" + image.string() + "' 4096") ||
+            !run("fusefat -o rw+ '" + image.string() + "' '" + mount.string() + "'"))
+            GTEST_SKIP() << "no FAT file system can be mounted here (mkfs.vfat, fusefat)";
+        mounted = true;
+        std::ofstream(mount / "probe.txt") << "x";
+        if (!fs::exists(mount / "PROBE.TXT")) GTEST_SKIP() << "the mount is not a FAT one";
+        fs::remove(mount / "probe.txt");
+    }
+    void TearDown() override {
+        if (mounted)
+            run("fusermount -u '" + mount.string() + "' || umount '" + mount.string() + "'");
+    }
+
+private:
+    bool mounted = false;
+};
+
+TEST_F(CliFatTarget, ExtractKeepsItsPromisesOnFat) {
+    const std::string image = writeSample();
+    const std::string out = (mount / "out").string();
+    const CliRun first = runCli({"extract", image, out});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_EQ(contentOf(mount / "out" / "AUTORUN.SYS"), bytesText(autorun));
+    EXPECT_EQ(contentOf(mount / "out" / "GAMES" / "PACMAN.COM"), bytesText(pacman));
+
+    // An existing file is kept without --force, replaced with it; no temporary stays.
+    fs::remove(mount / "out" / "GAME.COM");  // fusefat does not truncate on open
+    std::ofstream(mount / "out" / "GAME.COM") << "mine";
+    const CliRun again = runCli({"extract", image, out});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("GAME.COM\t-\tnot extracted: a file of that name exists"),
+              std::string::npos)
+        << again.out;
+    EXPECT_EQ(contentOf(mount / "out" / "GAME.COM"), "mine");
+    const CliRun forced = runCli({"extract", image, out, "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.out;
+    EXPECT_EQ(contentOf(mount / "out" / "GAME.COM"), bytesText(sampleBytes(10, 3)));
+    EXPECT_EQ(namesIn(mount / "out"),
+              (std::vector<std::string>{"AUTORUN.SYS", "GAME.COM", "GAMES/"}));
+}
+
+// Names that differ only in case get "~2" even with --force; names FAT refuses are escaped.
+TEST_F(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("ABC", "TXT", sampleBytes(5, 1));
+    b.addFile("abc", "txt", sampleBytes(6, 2));
+    b.addFile("CON", "TXT", sampleBytes(7, 3));
+    b.addFile("A?B", "C:D", sampleBytes(8, 4));
+    const std::string image = b.writeAtr(folder.path(), "CASE.ATR").string();
+    const CliRun r = runCli({"extract", image, (mount / "out").string(), "--force"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> names = namesIn(mount / "out");
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"%43ON.TXT", "A%3FB.C%3AD", "ABC.TXT", "abc~2.txt"}));
+    EXPECT_EQ(contentOf(mount / "out" / "ABC.TXT"), bytesText(sampleBytes(5, 1)));
+    EXPECT_EQ(contentOf(mount / "out" / "abc~2.txt"), bytesText(sampleBytes(6, 2)));
+    for (const std::string& name : names) EXPECT_TRUE(disk::atariName(name).has_value()) << name;
+}
+
+// A run killed mid-write leaves ".korvel-extract-PID-N"; the next run removes those of
+// processes that are gone, in every folder it writes to, and nothing else.
+TEST_F(CliTest, ExtractRemovesTheTemporariesOfKilledRuns) {
+    const fs::path out = folder.path() / "out";
+    fs::create_directories(out / "GAMES");
+    const std::vector<std::string> gone = {".korvel-extract-2147483647-0",
+                                           ".korvel-extract-2147483646-12"};
+    const std::string alive = ".korvel-extract-" + std::to_string(::getpid()) + "-3";
+    const std::vector<std::string> kept = {alive, ".korvel-extract-x-1", ".korvel-notes"};
+    for (const std::string& name : gone) std::ofstream(out / name) << "half";
+    for (const std::string& name : gone) std::ofstream(out / "GAMES" / name) << "half";
+    for (const std::string& name : kept) std::ofstream(out / name) << "keep";
+
+    const CliRun r = runCli({"extract", writeSample(), out.string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(namesIn(out), (std::vector<std::string>{alive, ".korvel-extract-x-1", ".korvel-notes",
+                                                      "AUTORUN.SYS", "GAME.COM", "GAMES/"}));
+    EXPECT_EQ(namesIn(out / "GAMES"), (std::vector<std::string>{"ARCADE/", "PACMAN.COM"}));
+}
+
+}  // namespace
+}  // namespace korvel::test
