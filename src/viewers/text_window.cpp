@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -62,6 +63,7 @@ TTextForm::TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* p
     TextFeld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextFeld->setFocusPolicy(Qt::ClickFocus);
     TextFeld->setFont(standardFont(TEXT_FONT_SIZE));
+    TextFeld->installEventFilter(this);
     layout->addWidget(TextFeld, 1);
     FindForm = new TFindForm(this);
     EditClick();
@@ -168,12 +170,16 @@ void TTextForm::EditClick() {
 }
 
 void TTextForm::SchriftartClick() {
+    // The dialog lists installed families only: preset with the family the text is drawn in
+    // (a stand-in where "Courier New" is missing), else it selects a proportional default.
+    QFont preset = TextFeld->font();
+    preset.setFamily(QFontInfo(preset).family());
     std::optional<QFont> font;
     if (chooseFont) {
-        font = chooseFont(TextFeld->font());
+        font = chooseFont(preset);
     } else {
         bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, TextFeld->font(), this);
+        const QFont chosen = QFontDialog::getFont(&ok, preset, this);
         if (ok) font = chosen;
     }
     if (font) TextFeld->setFont(*font);

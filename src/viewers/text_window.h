@@ -94,6 +94,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The copy keys of the text area go through the Kopieren command and its enabled state.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     GenContext ctx;

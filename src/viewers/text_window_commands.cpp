@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -84,6 +85,19 @@ void TTextForm::Suchen2() {
     cursor.setPosition(found.selStart + found.selLength, QTextCursor::KeepAnchor);
     TextFeld->setTextCursor(cursor);
     TextFeld->setFocus();
+}
+
+// The text area copies on Ctrl+C (and Ctrl+Ins) by itself, also while the Kopieren command
+// is greyed: it claims those keys here and copies only when the command allows it.
+bool TTextForm::eventFilter(QObject* watched, QEvent* event) {
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (watched != TextFeld || (!override && event->type() != QEvent::KeyPress))
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->matches(QKeySequence::Copy)) return QDialog::eventFilter(watched, event);
+    event->accept();
+    if (!override && action(TextAction::Kopieren)->isEnabled()) KopierenClick();
+    return true;
 }
 
 void TTextForm::KopierenClick() {

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -23,6 +24,11 @@ struct SearchTest : TextWindowTest {
     void find(const std::string& text) {
         typed = text;
         action(A::Suchen)->trigger();
+    }
+    // Ctrl+C as the keyboard delivers it to the text area (shortcuts are looked up first).
+    void pressCtrlC() {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+        QApplication::sendEvent(form->textArea(), &press);
     }
     std::size_t noFinds() const {
         std::size_t n = 0;
@@ -103,6 +109,9 @@ TEST_F(SearchTest, ClipboardCommandsFollowEditingAndTheClipboard) {
     EXPECT_EQ(clipboard->text(), "copied elsewhere");  // opening leaves the clipboard alone
     for (A id : {A::Kopieren, A::Ausschneiden, A::Loeschen, A::Einfuegen})
         EXPECT_FALSE(action(id)->isEnabled());
+    form->textArea()->selectAll();
+    pressCtrlC();
+    EXPECT_EQ(clipboard->text(), "copied elsewhere");  // copying is not allowed yet
     action(A::Edit)->trigger();
     EXPECT_FALSE(form->textArea()->isReadOnly());
     for (A id : {A::Kopieren, A::Ausschneiden, A::Loeschen, A::Einfuegen})
@@ -115,7 +124,7 @@ TEST_F(SearchTest, ClipboardCommandsFollowEditingAndTheClipboard) {
     EXPECT_TRUE(action(A::Edit)->isChecked());
     EXPECT_FALSE(form->textArea()->isReadOnly());
     find("atari");
-    action(A::Kopieren)->trigger();
+    pressCtrlC();
     EXPECT_EQ(clipboard->text(), "ATARI");
     EXPECT_TRUE(action(A::Einfuegen)->isEnabled());
     action(A::Ausschneiden)->trigger();

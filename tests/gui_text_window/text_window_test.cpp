@@ -1,3 +1,6 @@
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -172,6 +175,12 @@ TEST_F(TextWindowTest, ChosenFontLastsForThisOpeningOnly) {
     open(0, "README.DOC");
     action(A::Schriftart)->trigger();
     EXPECT_EQ(asked.pointSize(), 10);
+    EXPECT_TRUE(asked.bold());
+    // The real dialog keeps an installed monospace preset; OK then keeps the columns.
+    EXPECT_TRUE(QFontDatabase::families().contains(asked.family())) << asked.family().toStdString();
+    QFontDialog dialog(asked);
+    EXPECT_EQ(dialog.currentFont().family(), asked.family());
+    EXPECT_TRUE(QFontInfo(dialog.currentFont()).fixedPitch());
     EXPECT_EQ(form->textArea()->font().pointSize(), 14);
     open(0, "README.DOC");
     EXPECT_EQ(form->textArea()->font().pointSize(), 10);
