@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/resources.h"
 #include "app/screenshot.h"
+#include "app/termination_signals.h"
 #include "app/window_registry.h"
 #include "korvel_version.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
     window.programm().helpFolders = {programFolder, programFolder + "/../share/korvel"};
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) window.model().useFolderArgument(korvel::platform::fromQt(args.at(1)));
+    // Stopped by the system: close as by the close box, then leave every event loop, also the
+    // one of a window or box that is open at that moment.
+    korvel::app::closeOnTerminationSignals(window, [] { QCoreApplication::exit(0); });
     window.show();
     korvel::app::scheduleScreenshot(window);
     return QApplication::exec();

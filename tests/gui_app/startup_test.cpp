@@ -1,7 +1,9 @@
 // Start-up, the configuration file, the activation refresh and shutting down.
 #include <QMenuBar>
 #include <QTabBar>
+#include <csignal>
 
+#include "app/termination_signals.h"
 #include "main_window_fixture.h"
 
 namespace korvel::test {
@@ -107,6 +109,26 @@ TEST_F(MainWindowTest, CloseBoxDeletesTheWorkingCopyAndWritesNoSettings) {
     w.close();
     EXPECT_FALSE(std::filesystem::exists(start.path() / "atari.tmp"));
     EXPECT_EQ(readFile(configFile()), stored);
+}
+
+TEST_F(MainWindowTest, TerminationSignalsDeleteTheWorkingCopy) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("HELLO", "TXT", std::string_view("HELLO"));
+    b.writeAtr(disks.path(), "ONE.ATR");
+    configureDisks();
+    for (int signal : {SIGTERM, SIGHUP}) {
+        auto& w = startProgram();
+        int afterClose = 0;
+        app::closeOnTerminationSignals(w, [&] { ++afterClose; });
+        openImage("ONE.ATR");
+        ASSERT_TRUE(std::filesystem::exists(start.path() / "atari.tmp"));
+        std::raise(signal);
+        for (int i = 0; i < 100 && afterClose == 0; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(afterClose, 1) << signal;
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(std::filesystem::exists(start.path() / "atari.tmp")) << signal;
+    }
 }
 
 TEST_F(MainWindowTest, ActivationAfterAWindowClosedRelistsAndEmptiesTheAtariList) {
