@@ -30,7 +30,7 @@ deb="${debs[0]}"
 [ "$(dpkg-deb -f "$deb" Package)" = korvel ] || fail "package name"
 [[ "$(dpkg-deb -f "$deb" Version)" == "$version"-* ]] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6widgets6 libqt6svg6 fonts-liberation; do
+for dep in libqt6widgets6 libqt6svg6 fonts-liberation qt6-translations-l10n; do
     [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/qt_translation.h"
 
 namespace korvel::app {
 
@@ -167,6 +168,7 @@ void THauptForm::SPRACHEEINSTELLEN() {
     for (int i = 0; i < 3; ++i)
         SortTabSet->setTabText(i, platform::toQt(tabs[static_cast<std::size_t>(i)]));
     SortTabSet->setToolTip(platform::toQt(s.tx(lang::H_HINT_ROWS, 16)));
+    followLanguageInQtTexts(s.SPX);
 }
 
 }  // namespace korvel::app

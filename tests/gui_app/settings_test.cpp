@@ -38,7 +38,13 @@ protected:
     }
 };
 
+// Qt's stock buttons (message boxes, file and font dialogs) speak the program's language.
+QString qtCancel() {
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
 TEST_F(SettingsTest, EnglishAppliesAtOnceAndCancelKeepsGerman) {
+    EXPECT_EQ(qtCancel(), "Abbrechen");
     window->SortTabSet->setCurrentIndex(2);
     withSettings([](app::TCfgForm& d) {
         EXPECT_EQ(d.windowTitle(), "Allgem. Einstellungen");
@@ -55,6 +61,7 @@ TEST_F(SettingsTest, EnglishAppliesAtOnceAndCancelKeepsGerman) {
         d.OkButton->click();
     });
     EXPECT_EQ(programm().sprache.SPRACHE, "en");
+    EXPECT_EQ(qtCancel(), "Cancel");
     EXPECT_EQ(window->menuBar()->actions().at(0)->text(), "File");
     EXPECT_EQ(window->action(app::Act::Picture)->text(), "Show picture");
     EXPECT_EQ(window->SortTabSet->tabText(1), "name");
