@@ -1,8 +1,12 @@
 // Collecting a batch of images and writing their outputs in turn.
 #include "cli/batch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
 
 #include "cli/cli_output.h"
 #include "cli/json_output.h"
@@ -24,6 +28,44 @@ void reportFolderError(CliSession& session, const std::string& folder, const std
         session.reportError(common::IO_FEHLER_TEXT(code), folder);
 }
 
+// Identity of a folder (device and inode), so that one reached again is not walked twice.
+using FolderId = std::pair<dev_t, ino_t>;
+
+std::optional<FolderId> folderId(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+// Walks the folders below `root` and collects their images under the paths they were found
+// at. Linked folders are followed, but each folder is walked once: the folders themselves come
+// first, what links lead to afterwards, so a loop or a second link to a folder ends there.
+// Unreadable subfolders are skipped; the first other error goes to `ec`.
+void walkImages(const fs::path& root, std::vector<BatchImage>& found, std::error_code& ec) {
+    std::set<FolderId> walked;
+    std::vector<fs::path> folders{fs::path()}, linked;  // relative to root
+    while (!folders.empty() || !linked.empty()) {
+        std::vector<fs::path>& from = folders.empty() ? linked : folders;
+        const fs::path relative = from.back();
+        from.pop_back();
+        const fs::path dir = relative.empty() ? root : root / relative;
+        const std::optional<FolderId> id = folderId(dir);
+        if (id && !walked.insert(*id).second) continue;
+        std::error_code dirError;
+        fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, dirError);
+        for (; !dirError && it != fs::directory_iterator(); it.increment(dirError)) {
+            std::error_code typeError;
+            const fs::path name = it->path().filename();
+            if (it->is_directory(typeError))
+                (it->is_symlink(typeError) ? linked : folders).push_back(relative / name);
+            else if (it->is_regular_file(typeError) && hasImageExtension(name.string()))
+                found.push_back({it->path().string(), (relative / name).string()});
+        }
+        if (dirError && (relative.empty() || dirError != std::errc::permission_denied) && !ec)
+            ec = dirError;
+    }
+}
+
 // The images below `folder`; false after reporting a folder that cannot be read.
 bool scanFolder(CliSession& session, const std::string& folder, std::vector<BatchImage>& out) {
     std::error_code ec;
@@ -33,13 +75,7 @@ bool scanFolder(CliSession& session, const std::string& folder, std::vector<Batc
         return false;
     }
     std::vector<BatchImage> found;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        const std::string path = it->path().string();
-        if (!it->is_regular_file(typeError) || !hasImageExtension(path)) continue;
-        found.push_back({path, fs::relative(it->path(), folder, typeError).string()});
-    }
+    walkImages(folder, found, ec);
     std::sort(found.begin(), found.end(),
               [](const BatchImage& a, const BatchImage& b) { return a.path < b.path; });
     if (found.empty() && !ec)

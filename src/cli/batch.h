@@ -33,8 +33,9 @@ void addRecursiveOption(CLI::App& cmd, std::vector<std::string>& folders);
 void requireImages(const std::vector<std::string>& named, const std::vector<std::string>& folders);
 
 // The named images, then the ATR/XFD files (extension in any case) below each folder, sorted
-// by path; folders reached through symbolic links are not entered. A missing or unreadable
-// folder is reported and sets `ok` to false; the rest is still collected.
+// by path, each under the path it was found at. Linked folders are followed, each folder walked
+// once (a link loop ends where it started). A missing or unreadable folder is reported and sets
+// `ok` to false; the rest is still collected.
 std::vector<BatchImage> collectImages(CliSession& session, const std::vector<std::string>& named,
                                       const std::vector<std::string>& folders, bool& ok);
 

@@ -127,5 +127,35 @@ TEST_F(CliTest, ExtractRemovesTheTemporariesOfKilledRuns) {
     EXPECT_EQ(namesIn(out / "GAMES"), (std::vector<std::string>{"ARCADE/", "PACMAN.COM"}));
 }
 
+// Images and folders reached through links keep the path they were found at; a folder that
+// two links (or a loop) lead to is walked once, its own path first.
+TEST_F(CliTest, ExtractRecursiveTakesLinkedImagesAsFound) {
+    const fs::path root = folder.path() / "collection";
+    fs::create_directories(root / "real");
+    fs::create_directories(root / "links");
+    fs::create_directories(folder.path() / "elsewhere");
+    sampleDisk().writeAtr(root / "real", "A.ATR");
+    sampleDisk().writeAtr(folder.path() / "elsewhere", "C.ATR");
+    fs::create_symlink("../real/A.ATR", root / "links" / "b.atr");
+    fs::create_directory_symlink("../real", root / "links" / "again");
+    fs::create_directory_symlink("..", root / "links" / "loop");
+    fs::create_directory_symlink(folder.path() / "elsewhere", root / "ext");
+
+    const fs::path out = folder.path() / "out";
+    const CliRun r = runCli({"extract", "--recursive", root.string(), out.string()});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(namesIn(out), (std::vector<std::string>{"ext/", "links/", "real/"}));
+    EXPECT_EQ(namesIn(out / "links"), std::vector<std::string>{"b/"});
+    EXPECT_EQ(contentOf(out / "links" / "b" / "AUTORUN.SYS"), bytesText(autorun));
+    EXPECT_EQ(contentOf(out / "real" / "A" / "AUTORUN.SYS"), bytesText(autorun));
+    EXPECT_EQ(contentOf(out / "ext" / "C" / "AUTORUN.SYS"), bytesText(autorun));
+    const CliRun listed = runCli({"info", "--recursive", root.string()});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    for (const char* path : {"/ext/C.ATR:", "/links/b.atr:", "/real/A.ATR:"})
+        EXPECT_NE(listed.out.find(root.string() + path), std::string::npos) << path;
+    EXPECT_EQ(listed.out.find("again"), std::string::npos);
+    EXPECT_EQ(listed.out.find("loop"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvel::test
