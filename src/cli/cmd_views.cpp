@@ -7,6 +7,7 @@
 
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/view_range.h"
 #include "viewers/basic_listing.h"
 #include "viewers/directory_report.h"
 #include "viewers/disassembler.h"
@@ -60,6 +61,8 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
             viewers::BASICLIST(ctx, lines);
             break;
     }
+    // Checked once the generator has read the file, so that it is read only once.
+    if (mode == HEX || mode == DISASM) checkViewRange(session, ctx, o.start, o.segment);
     if (mode == HEX && o.segment) {
         TextCollector stepped;
         if (viewers::SegmentUpDownClick(ctx, *o.segment, stepped)) lines = std::move(stepped);

@@ -109,6 +109,47 @@ TEST_F(CliViews, HexOfADataFileStartsAtAByteNumber) {
     EXPECT_EQ(out[2].substr(63), "PQRSTUVW");
 }
 
+// A start or segment the file does not have is a usage error that names the valid range.
+TEST_F(CliViews, HexStartAndSegmentOutsideTheFileAreUsageErrors) {
+    const std::string noSegment = "is not a segment of this file (1-3)";
+    const std::string noLoadFile =
+        "is not a segment of this file (none, the file is no binary load file)";
+    const std::string outside =
+        "lies in no segment of this load file ($2000-$2005, $3000-$301F, $02E0-$02E1)";
+    const std::string noByte = "is not a byte number of this file (0-39)";
+    struct Case {
+        std::string command, file, option, value;
+        std::string why;  // stderr starts with "option: value why"
+    };
+    const Case cases[] = {
+        {"hex", "GAME.COM", "--segment", "0", noSegment},
+        {"hex", "GAME.COM", "--segment", "-1", noSegment},
+        {"hex", "GAME.COM", "--segment", "99999", noSegment},
+        {"hex", "DATA.DAT", "--segment", "1", noLoadFile},
+        {"hex", "GAME.COM", "--start", "zz", outside},
+        {"disasm", "GAME.COM", "--start", "$5000", outside},
+        {"hex", "GAME.COM", "--start", "$20001", outside},
+        {"hex", "DATA.DAT", "--start", "-5", noByte},
+        {"hex", "DATA.DAT", "--start", "1e20", noByte},
+        {"disasm", "DATA.DAT", "--start", "40", noByte},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli({c.command, image, c.file, c.option, c.value});
+        EXPECT_EQ(r.status, 2) << c.value;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(lines(r.err).at(0), c.option + ": " + c.value + " " + c.why);
+    }
+    EXPECT_EQ(lines(runCli({"hex", image, "DATA.DAT", "--segment", "2", "--lang", "de"}).err).at(0),
+              "--segment: 2 ist kein Segment dieser Datei (keine, die Datei ist keine Ladedatei)");
+    // The edges of the ranges, and 0 for the default start.
+    for (const std::vector<std::string>& ok :
+         {std::vector<std::string>{"hex", image, "GAME.COM", "--segment", "3"},
+          {"hex", image, "GAME.COM", "--start", "$301f"},
+          {"hex", image, "GAME.COM", "--start", "0"},
+          {"hex", image, "DATA.DAT", "--start", " 39 "}})
+        EXPECT_EQ(runCli(ok).status, 0) << ok[4];
+}
+
 TEST_F(CliViews, BasicListsTheProgram) {
     const CliRun r = runCli({"basic", image, "PROG.BAS"});
     EXPECT_EQ(r.status, 0) << r.err;
