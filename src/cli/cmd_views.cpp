@@ -8,6 +8,8 @@
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "cli/view_range.h"
+#include "disk/directory_walk.h"
+#include "disk/disk_check.h"
 #include "viewers/basic_listing.h"
 #include "viewers/directory_report.h"
 #include "viewers/disassembler.h"
@@ -71,6 +73,33 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
     return session.dialogs.errorsShown > errorsBefore ? EXIT_ERROR : EXIT_OK;
 }
 
+// What the report shows as empty directories: subdirectories that lead back to a directory
+// shown already (a loop) or whose sectors lie outside the disk, said on stderr as check says it.
+void noteDirectoryProblems(CliSession& session) {
+    const disk::DirectoryTree tree = disk::walkDirectories(session.disk());
+    std::vector<disk::Finding> found;
+    for (std::size_t d = 0; d < tree.dirs.size(); ++d) {
+        const disk::DirectoryNode& node = tree.dirs[d];
+        const std::string path = tree.directoryPath(static_cast<int32_t>(d));
+        if (node.end == disk::DirectoryEnd::OutsideDisk)
+            found.push_back({disk::FindingKind::DirectoryOutside, path, "", {node.endSector}});
+    }
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        const disk::RawEntry& e = tree.entries[i];
+        if (!e.isDirectory() || e.opens < 0) continue;
+        if (tree.dirs[static_cast<std::size_t>(e.opens)].openedBy == static_cast<int32_t>(i))
+            continue;
+        const std::string other = tree.directoryPath(e.opens);
+        found.push_back({disk::FindingKind::DirectoryShared,
+                         tree.displayPath(static_cast<int32_t>(i)),
+                         other.empty() ? "the root directory" : other,
+                         {e.start}});
+    }
+    for (const disk::Finding& f : found)
+        session.dialogs.message(disk::findingText(f), platform::Icon::Warning,
+                                platform::Buttons::Ok);
+}
+
 int runTree(CliSession& session, const TreeOptions& o) {
     if (!session.openImage(o.image)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
@@ -80,7 +109,9 @@ int runTree(CliSession& session, const TreeOptions& o) {
     viewers::GenContext ctx(d, session.handover);
     TextCollector lines;
     viewers::VERZEICHNIS(ctx, lines);
-    return writeStdout(session, lines.text) ? EXIT_OK : EXIT_ERROR;
+    if (!writeStdout(session, lines.text)) return EXIT_ERROR;
+    noteDirectoryProblems(session);
+    return EXIT_OK;
 }
 
 void addFileView(CLI::App& app, CliSession& session, const std::string& name,

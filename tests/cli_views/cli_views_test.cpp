@@ -185,6 +185,23 @@ TEST_F(CliViews, TreeReportsTheWholeDisk) {
                             }));
 }
 
+// Subdirectories the report can only show empty are named on stderr, as check names them.
+TEST(CliViewsDamaged, TreeSaysWhichDirectoriesLoopOrLeaveTheDisk) {
+    TempFolder folder;
+    DiskImageBuilder b(720, 128);
+    const int32_t games = b.addDirectory("GAMES");
+    b.addFile("PACMAN", "COM", counting(20), FileOptions().inDir(games).mydos());
+    b.setEntry(games, 1, 0x10, 8, 361, "BACK");  // back to the root
+    b.setEntry(361, 1, 0x10, 8, 5000, "FAR");    // beyond the 720 sectors
+    const CliRun r = runCli({"tree", b.writeAtr(folder.path(), "LOOP.ATR").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("PACMAN.COM"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err,
+              "FAR: directory sector 5000 lies outside the disk\n"
+              "GAMES>BACK: opens the directory at sector 361, already opened as the root "
+              "directory\n");
+}
+
 // The BASIC demo disk holds a program and its LISTed text: both must read the same.
 TEST(CliViewsRealImages, BasicListingMatchesTheListedText) {
     KORVEL_REQUIRE_TESTDATA();
