@@ -15,7 +15,8 @@
     X(registerViewCommands)         \
     X(registerSectorCommands)       \
     X(registerCheckCommands)        \
-    X(registerExtractCommands)
+    X(registerExtractCommands)      \
+    X(registerWriteCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

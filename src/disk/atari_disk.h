@@ -120,6 +120,10 @@ struct AtariDisk {
     // WRITEATSEKTOR changes the memory alone. For read-only callers, where the file would only
     // cost time and a folder to clean up. The image file is mapped, not copied.
     void KEEPINMEMORY() { mirrored = false; }
+    // Takes sector records already in memory as the working copy (kept in memory only, as with
+    // KEEPINMEMORY): `records` holds `count` records of `sectorLength` bytes, sector N at
+    // (N-1)*sectorLength. Sets the geometry and SPARTA as LESEPCFILE would.
+    void useSectors(int32_t sectorLength, int32_t count, std::vector<uint8_t> records);
     // Checks PCPFAD/NAME and sets the geometry; false (with ERRMSG 1/2 shown) when unusable,
     // false without a message when the file cannot be opened (IOSTA holds the code).
     bool SEKFORMAT(const std::string& NAME);

@@ -180,8 +180,9 @@ uint8_t linkMaskFor(const AtariDisk& disk, uint8_t flag) {
 }
 
 FileContent readEntry(const AtariDisk& disk, const RawEntry& entry) {
-    ChainWalk walk(disk, entry.start, linkMaskFor(disk, entry.flag), true);
     FileContent content;
+    if (isEmptyFile(disk, entry.start, linkMaskFor(disk, entry.flag))) return content;
+    ChainWalk walk(disk, entry.start, linkMaskFor(disk, entry.flag), true);
     while (walk.ok()) {
         const auto run = walk.nextRun();
         content.bytes.insert(content.bytes.end(), run.begin(), run.end());

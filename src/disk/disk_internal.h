@@ -21,6 +21,11 @@ bool isFileFlag(uint8_t flag);
 // MyDOS sets this flag bit on files whose links hold plain sector numbers.
 inline constexpr uint8_t PLAIN_LINKS_BIT = 0x04;
 
+// True when the chain from `first` is one sector with a byte count of 0 and no next sector:
+// the empty file DOS writes (it takes a sector even for no data). Readers of whole files give
+// no bytes for it.
+bool isEmptyFile(const AtariDisk& disk, int32_t first, uint8_t mask);
+
 // Walks a DOS 2 sector chain byte by byte. Each sector gives its first F bytes, F being its
 // byte count (cut to the sector's data area; a count of 0 still gives one byte); the next
 // sector comes from the link bytes and must lie in 1..SEK_MAX. Optionally every sector is

@@ -71,7 +71,17 @@ int32_t AtariDisk::LESEFILE(int32_t S_NR) {
     return index - 1;
 }
 
+bool isEmptyFile(const AtariDisk& disk, int32_t first, uint8_t mask) {
+    const auto s = disk.sector(first);
+    const std::size_t n = s.size();
+    return n != 0 && s[n - 1] == 0 && (s[n - 3] & mask) == 0 && s[n - 2] == 0;
+}
+
 std::vector<uint8_t> AtariDisk::readWholeFile(int32_t S_NR, bool* complete) const {
+    if (isEmptyFile(*this, S_NR, linkMask(S_NR))) {
+        if (complete) *complete = true;
+        return {};
+    }
     ChainWalk walk(*this, S_NR, linkMask(S_NR), true);
     std::vector<uint8_t> out;
     while (walk.ok()) {

@@ -320,9 +320,10 @@ TEST(DamagedCorpusContents, SalvagedBytesAndLines) {
     } cases[] = {
         // A count above 125 is cut to the sector's 125 data bytes.
         {"bytecount_over_125.atr", {"get", "BIG.TXT"}, std::string(375, 'b')},
-        // A count of 0 still gives one byte.
+        // A count of 0 still gives one byte inside a chain; a file of one such sector is the
+        // empty file DOS writes.
         {"bytecount_zero.atr", {"get", "HOLE.TXT"}, std::string(251, 'h')},
-        {"bytecount_zero.atr", {"get", "ONE.DAT"}, "o"},
+        {"bytecount_zero.atr", {"get", "ONE.DAT"}, ""},
         // A loop is read once.
         {"chain_loops.atr", {"get", "SELF.TXT"}, std::string(125, 'x')},
         // The chain leaves the disk the header describes after three sectors.

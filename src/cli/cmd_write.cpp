@@ -1,0 +1,259 @@
+// korvel-cli new, put, rm, mv, lock, unlock, mkdir and rmdir: changing DOS 2 / MyDOS disks.
+// Every change is made in memory, checked, and written safely (see cli/image_change.h).
+#include <filesystem>
+#include <map>
+
+#include "cli/image_change.h"
+#include "common/io_error.h"
+#include "disk/disk_internal.h"
+#include "disk/file_io.h"
+
+namespace korvel::cli {
+
+namespace {
+
+// Larger than any file a disk of 65535 sectors of 253 data bytes can hold.
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{65535} * 253 + 1;
+
+struct FormatRow {
+    const char* name;
+    disk::DosKind kind;
+    int32_t sectorSize;
+    int32_t sectors;
+};
+// The --format names; "mydos" takes its size from --sectors and --sector-size.
+constexpr std::array<FormatRow, 7> FORMATS = {{
+    {"dos2-sd", disk::DosKind::Dos2, 128, 720},
+    {"dos25-ed", disk::DosKind::Dos25, 128, 1040},
+    {"dos2-dd", disk::DosKind::Dos2, 256, 720},
+    {"mydos-sd", disk::DosKind::MyDos, 128, 720},
+    {"mydos-ed", disk::DosKind::MyDos, 128, 1040},
+    {"mydos-dd", disk::DosKind::MyDos, 256, 720},
+    {"mydos", disk::DosKind::MyDos, 0, 0},
+}};
+
+struct NewOptions : ChangeOptions {
+    std::string format;
+    int32_t sectors = 0;
+    int32_t sectorSize = 128;
+    std::string boot;
+    bool force = false;
+};
+
+struct PutOptions : ChangeOptions {
+    std::vector<std::string> files;
+    std::string to;
+    std::string as;
+    bool force = false;
+};
+
+struct PathsOptions : ChangeOptions {
+    std::vector<std::string> paths;
+    std::string newName;
+};
+
+std::string fileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+// Shared with build: the layout of a --format name (with --sectors/--sector-size for "mydos").
+std::optional<disk::DosLayout> formatLayout(const std::string& format, int32_t sectors,
+                                            int32_t sectorSize) {
+    for (const FormatRow& f : FORMATS)
+        if (format == f.name)
+            return f.sectors ? disk::layoutFor(f.kind, f.sectorSize, f.sectors)
+                             : disk::layoutFor(f.kind, sectorSize, sectors);
+    return std::nullopt;
+}
+
+// Shared with build: adds --format, --sectors, --sector-size.
+void addFormatOptions(CLI::App& cmd, std::string& format, int32_t& sectors, int32_t& sectorSize) {
+    std::vector<std::string> names;
+    for (const FormatRow& f : FORMATS) names.emplace_back(f.name);
+    cmd.add_option("--format", format, "Disk format")->required()->check(CLI::IsMember(names));
+    cmd.add_option("--sectors", sectors, "Sectors of a --format mydos disk (368-65535)");
+    cmd.add_option("--sector-size", sectorSize, "Bytes per sector of a --format mydos disk")
+        ->check(CLI::IsMember({128, 256}));
+}
+
+// Shared with build: a blank editor for the image, or nullopt after reporting.
+std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string& image,
+                                          const std::string& format, int32_t sectors,
+                                          int32_t sectorSize, bool force,
+                                          const std::string& bootFile) {
+    const auto layout = formatLayout(format, sectors, sectorSize);
+    if (!layout) {
+        session.reportError(writeText(session, W_BAD_FORMAT), format);
+        return std::nullopt;
+    }
+    const bool xfd = disk::isXfdName(image);
+    if (xfd && !disk::xfdHolds(layout->sectorSize, layout->sectorCount)) {
+        session.reportError(writeText(session, W_XFD_SIZE), image);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!force && std::filesystem::exists(std::filesystem::symlink_status(image, ec))) {
+        session.reportError(writeText(session, W_IMAGE_EXISTS), image);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> boot;
+    if (!bootFile.empty()) {
+        if (const int err = disk::fileio::readAll(bootFile, 3 * 128 + 1, boot)) {
+            common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+            return std::nullopt;
+        }
+        if (boot.empty() || boot.size() % 128 != 0 || boot.size() > 3 * 128) {
+            session.reportError(writeText(session, W_BAD_BOOT), bootFile);
+            return std::nullopt;
+        }
+    }
+    return disk::DiskEditor::format(*layout, xfd ? disk::Container::Xfd : disk::Container::Atr,
+                                    boot);
+}
+
+namespace {
+
+int runNew(CliSession& session, const NewOptions& o) {
+    auto editor = blankDisk(session, o.image, o.format, o.sectors, o.sectorSize, o.force, o.boot);
+    if (!editor) return EXIT_ERROR;
+    ChangeLog log;
+    log.add(session, "new", W_FORMATTED, {o.image, editor->layout().usableSectors(), 0});
+    ChangeOptions out = o;
+    out.output.clear();
+    return finishChange(session, out, *editor, {}, nullptr, log);
+}
+
+int runPut(CliSession& session, const PutOptions& o) {
+    if (!o.as.empty() && o.files.size() != 1) {
+        session.reportError(writeText(session, W_AS_ONE_FILE));
+        return EXIT_ERROR;
+    }
+    auto opened = openForChange(session, o);
+    if (!opened) return EXIT_ERROR;
+    ChangeLog log;
+    for (const std::string& file : o.files) {
+        const std::string given = o.as.empty() ? fileName(file) : o.as;
+        const auto name = disk::typedName(given);
+        if (!name) return failEdit(session, {disk::EditErrorKind::BadName, given, 0, 0});
+        std::vector<uint8_t> data;
+        if (const int err = disk::fileio::readAll(file, MAX_FILE_BYTES, data)) {
+            session.reportError(writeText(session, W_READ_FAILED), file);
+            common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+            return EXIT_ERROR;
+        }
+        disk::EditDone done;
+        const disk::EditError error = opened->editor.put(o.to, *name, data, o.force, &done);
+        if (error) return failEdit(session, error);
+        log.add(session, "put", done.replaced ? W_REPLACED : W_ADDED, done);
+    }
+    return finishChange(session, o, opened->editor, opened->original, &opened->before, log);
+}
+
+using PathEdit = disk::EditError (disk::DiskEditor::*)(std::string_view, disk::EditDone*);
+
+struct PathCommand {
+    const char* name;
+    const char* help;
+    WriteMsg done;
+};
+
+int runPaths(CliSession& session, const PathsOptions& o, const PathCommand& c,
+             const std::function<disk::EditError(disk::DiskEditor&, const std::string&,
+                                                 disk::EditDone&)>& edit) {
+    auto opened = openForChange(session, o);
+    if (!opened) return EXIT_ERROR;
+    ChangeLog log;
+    for (const std::string& path : o.paths) {
+        disk::EditDone done;
+        if (const disk::EditError error = edit(opened->editor, path, done))
+            return failEdit(session, error);
+        log.add(session, c.name, c.done, done);
+    }
+    return finishChange(session, o, opened->editor, opened->original, &opened->before, log);
+}
+
+void addPathsCommand(
+    CLI::App& app, CliSession& session, const PathCommand& c,
+    std::function<disk::EditError(disk::DiskEditor&, const std::string&, disk::EditDone&)> edit,
+    bool many) {
+    auto o = std::make_shared<PathsOptions>();
+    CLI::App* cmd = session.addCommand(
+        app, c.name, c.help, [&session, o, c, edit] { return runPaths(session, *o, c, edit); });
+    if (!cmd) return;
+    cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
+    if (many)
+        cmd->add_option("PATH", o->paths, "Atari paths, e.g. GAMES>PACMAN.COM")->required();
+    else
+        cmd->add_option("PATH", o->paths, "Atari path, e.g. GAMES>ARCADE")->required()->expected(1);
+    addChangeOptions(*cmd, *o);
+}
+
+}  // namespace
+
+void registerWriteCommands(CLI::App& app, CliSession& session) {
+    auto n = std::make_shared<NewOptions>();
+    if (CLI::App* cmd = session.addCommand(app, "new", "Create a blank formatted disk image",
+                                           [&session, n] { return runNew(session, *n); })) {
+        cmd->add_option("IMAGE", n->image, "The new ATR or XFD image")->required();
+        addFormatOptions(*cmd, n->format, n->sectors, n->sectorSize);
+        cmd->add_option("--boot", n->boot, "Boot sectors to write (128, 256 or 384 bytes)");
+        cmd->add_flag("--force", n->force, "Replace an existing file");
+        cmd->add_flag("--json", n->json, "Report what was done as JSON");
+    }
+
+    auto p = std::make_shared<PutOptions>();
+    if (CLI::App* cmd = session.addCommand(app, "put", "Add PC files to a disk image",
+                                           [&session, p] { return runPut(session, *p); })) {
+        cmd->add_option("IMAGE", p->image, "ATR or XFD disk image")->required();
+        cmd->add_option("PCFILE", p->files, "PC files to add")->required();
+        cmd->add_option("--to", p->to, "Atari directory to add them to (MyDOS), e.g. GAMES");
+        cmd->add_option("--as", p->as, "Atari name of the (single) file");
+        cmd->add_flag("--force", p->force, "Replace a file of the same name");
+        addChangeOptions(*cmd, *p);
+    }
+
+    const auto by = [](PathEdit fn) {
+        return [fn](disk::DiskEditor& e, const std::string& path, disk::EditDone& d) {
+            return (e.*fn)(path, &d);
+        };
+    };
+    addPathsCommand(app, session, {"rm", "Delete files from a disk image", W_REMOVED},
+                    by(&disk::DiskEditor::remove), true);
+    addPathsCommand(app, session, {"mkdir", "Make a MyDOS subdirectory", W_DIR_MADE},
+                    by(&disk::DiskEditor::makeDirectory), false);
+    addPathsCommand(app, session, {"rmdir", "Remove an empty MyDOS subdirectory", W_DIR_REMOVED},
+                    by(&disk::DiskEditor::removeDirectory), false);
+    for (const bool locked : {true, false})
+        addPathsCommand(
+            app, session,
+            {locked ? "lock" : "unlock", locked ? "Lock files" : "Unlock files",
+             locked ? W_LOCKED_DONE : W_UNLOCKED_DONE},
+            [locked](disk::DiskEditor& e, const std::string& path, disk::EditDone& d) {
+                return e.setLocked(path, locked, &d);
+            },
+            true);
+
+    auto m = std::make_shared<PathsOptions>();
+    const PathCommand mv{"mv", "Rename a file or directory in place", W_RENAMED};
+    if (CLI::App* cmd = session.addCommand(app, mv.name, mv.help, [&session, m, mv] {
+            return runPaths(
+                session, *m, mv,
+                [m](disk::DiskEditor& e, const std::string& path, disk::EditDone& d) {
+                    const auto name = disk::typedName(m->newName);
+                    if (!name)
+                        return disk::EditError{disk::EditErrorKind::BadName, m->newName, 0, 0};
+                    return e.rename(path, *name, &d);
+                });
+        })) {
+        cmd->add_option("IMAGE", m->image, "ATR or XFD disk image")->required();
+        cmd->add_option("PATH", m->paths, "Atari path, e.g. GAMES>PACMAN.COM")
+            ->required()
+            ->expected(1);
+        cmd->add_option("NEWNAME", m->newName, "New name, e.g. PUCMAN.COM")->required();
+        addChangeOptions(*cmd, *m);
+    }
+}
+
+}  // namespace korvel::cli

@@ -1,0 +1,58 @@
+#pragma once
+// What korvel-cli's changing commands share: the options -o, --json, --backup and --dos, opening
+// an image for changing, and the end of every change: the new image checked in memory, then
+// written safely (see disk/image_save.h), and the report of what was done.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_session.h"
+#include "cli/write_texts.h"
+#include "disk/disk_check.h"
+#include "disk/disk_edit.h"
+
+namespace korvel::cli {
+
+struct ChangeOptions {
+    std::string image;
+    std::string output;  // -o: write the result here, the image untouched
+    std::string dos;     // --dos: dos2, dos25 or mydos ("" detect)
+    bool json = false;
+    bool backup = false;
+};
+
+// Adds -o, --json, --backup and (with `withDos`) --dos to `cmd`.
+void addChangeOptions(CLI::App& cmd, ChangeOptions& o, bool withDos = true);
+
+// What a command did, for the text and the JSON report.
+struct ChangeLog {
+    std::string text;
+    nlohmann::ordered_json actions = nlohmann::ordered_json::array();
+    // One line "PATH: what" and one JSON action.
+    void add(CliSession& session, std::string_view action, WriteMsg msg, const disk::EditDone& d);
+};
+
+// An editing error on stderr, in the session's language; returns EXIT_ERROR.
+int failEdit(CliSession& session, const disk::EditError& error);
+// A message of WRITE_MSG_ROWS with %1, %2 filled in.
+std::string writeText(const CliSession& session, WriteMsg msg, int64_t a = 0, int64_t b = 0);
+
+// An image opened for changing, with its bytes and health as read.
+struct OpenedImage {
+    std::vector<uint8_t> original;
+    disk::CheckReport before;
+    disk::DiskEditor editor;
+};
+// Reads and opens o.image; nullopt after reporting why not.
+std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOptions& o);
+
+// Checks the changed image against `before` (nullptr: a new image, which must be healthy),
+// writes it to o.output or o.image, and prints the log. Returns the exit status.
+int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEditor& editor,
+                 const std::vector<uint8_t>& original, const disk::CheckReport* before,
+                 const ChangeLog& log);
+
+}  // namespace korvel::cli

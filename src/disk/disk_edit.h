@@ -1,0 +1,128 @@
+#pragma once
+// Changing a DOS 2.0S / 2.5 / 2.0D or MyDOS disk in memory: adding, replacing, deleting,
+// renaming, locking files and making or removing MyDOS subdirectories, exactly as those DOSes
+// lay them out (see dos_volume.h for the VTOC, directory_entry.h for the directory).
+//
+// Every operation checks everything first and changes nothing when it fails, so a caller may
+// run several on one editor and take the bytes at the end. Sectors are only ever taken when the
+// VTOC marks them free and nothing on the disk holds them (a damaged bitmap never gets a file's
+// data overwritten). Whether the result is healthy is the caller's check (see disk_edit_check.h).
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "disk/disk_image.h"
+#include "disk/dos_volume.h"
+#include "disk/host_names.h"
+
+namespace korvel::disk {
+
+enum class EditErrorKind {
+    None,
+    NotAnImage,        // size or header no ATR/XFD the writer can take
+    SpartaDos,         // SpartaDOS disks are not written
+    UnknownDos,        // the VTOC matches no DOS with certainty (say which with --dos)
+    WrongGeometry,     // the DOS named cannot have a disk of this size
+    NotFound,          // no entry of that name
+    NotADirectory,     // a path walks through a file
+    IsADirectory,      // a file was named but it is a directory
+    Exists,            // the name is taken
+    Locked,            // the file is locked
+    BadName,           // a name DOS cannot hold
+    DiskFull,          // needed/available sectors
+    DirectoryFull,     // 64 entries in use
+    NoSubdirectories,  // only MyDOS has subdirectories
+    NotEmpty,          // a directory to remove still holds entries
+    Damaged,           // the directory cannot be read safely (outside the disk, a loop)
+};
+
+struct EditError {
+    EditErrorKind kind = EditErrorKind::None;
+    std::string subject;    // the name or path concerned
+    int32_t needed = 0;     // DiskFull: sectors needed
+    int32_t available = 0;  // DiskFull: sectors free
+
+    explicit operator bool() const { return kind != EditErrorKind::None; }
+};
+
+// What a changed entry is now (for messages and --json).
+struct EditDone {
+    std::string path;       // display path of the entry ("GAMES>PACMAN.COM")
+    int32_t sectors = 0;    // sectors it holds
+    int32_t first = 0;      // its first sector
+    bool replaced = false;  // put: a file of that name was replaced
+};
+
+// The Atari name of a typed or host name: extract's host-name mapping reversed ("%2F", "~2"),
+// ASCII letters upper-cased; nullopt for a name that mapping cannot give.
+std::optional<AtariName> typedName(std::string_view name);
+// Display form of an Atari name: "NAME.EXT", "NAME" (trailing spaces dropped).
+std::string displayName(const AtariName& name);
+
+class DiskEditor {
+public:
+    // Takes image bytes for changing; `dos` overrides the detection. On failure `error` is set.
+    static std::optional<DiskEditor> open(std::span<const uint8_t> bytes, bool xfd,
+                                          std::optional<DosKind> dos, EditError& error);
+    // A freshly formatted disk (zero boot sectors unless `boot` gives them: 128 * n bytes).
+    static DiskEditor format(const DosLayout& layout, Container container,
+                             std::span<const uint8_t> boot = {});
+
+    // Adds `data` as `name` to the directory at `dirPath` ("" the root); replaces a file of that
+    // name only when `replace` (and it is not locked).
+    EditError put(std::string_view dirPath, const AtariName& name, std::span<const uint8_t> data,
+                  bool replace, EditDone* done = nullptr);
+    // Deletes the file (flag 0x80, sectors freed, name kept as DOS does).
+    EditError remove(std::string_view path, EditDone* done = nullptr);
+    // Renames the file or directory in place.
+    EditError rename(std::string_view path, const AtariName& newName, EditDone* done = nullptr);
+    // Sets or clears the locked flag of a file.
+    EditError setLocked(std::string_view path, bool locked, EditDone* done = nullptr);
+    // MyDOS: a new empty subdirectory of eight contiguous sectors.
+    EditError makeDirectory(std::string_view path, EditDone* done = nullptr);
+    // MyDOS: removes an empty subdirectory.
+    EditError removeDirectory(std::string_view path, EditDone* done = nullptr);
+
+    const DiskImage& image() const { return image_; }
+    const DosLayout& layout() const { return layout_; }
+    // Free sectors left for files.
+    int32_t freeSectors() const;
+    // The image file's bytes.
+    std::vector<uint8_t> bytes() const { return imageBytes(image_); }
+
+private:
+    struct Entry;
+    struct Directory {
+        int32_t first = 0;
+        std::string path;  // display path, "" for the root
+    };
+
+    DiskImage image_;
+    DosLayout layout_;
+    AllocationMap map_;
+    std::vector<uint8_t> held_;  // who holds each sector: nobody, a file, the system or a directory
+    int32_t cursor_ = 1;         // no free sector lies below it
+
+    void scanHeld();
+    std::optional<Directory> resolveDirectory(std::string_view path, EditError& error) const;
+    std::optional<Entry> find(const Directory& dir, const AtariName& name) const;
+    std::optional<Entry> locate(std::string_view path, EditError& error) const;
+    std::optional<Directory> directoryOf(const Entry& entry, EditError& error) const;
+    std::optional<int32_t> freeSlot(const Directory& dir) const;
+    std::vector<int32_t> chainOf(const Entry& e) const;
+    bool usable(int32_t s) const;
+    std::vector<int32_t> allocate(int32_t count);
+    std::optional<int32_t> contiguous(int32_t count) const;
+    void take(int32_t s);
+    void release(int32_t s);
+    void writeChain(const std::vector<int32_t>& sectors, int32_t slot,
+                    std::span<const uint8_t> data);
+    void writeEntry(const Directory& dir, int32_t slot, uint8_t flag, int32_t count, int32_t first,
+                    const AtariName& name);
+    void setFlag(const Entry& e, uint8_t flag);
+};
+
+}  // namespace korvel::disk

@@ -1,0 +1,161 @@
+// korvel-cli's changing commands end to end: new against the templates, put/get round trips
+// on copies of real disks, extract-then-put names, -o/--backup/--json, messages in German,
+// refusals, and the original left intact when the write fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "cli/run_cli.h"
+#include "support/disk_image_builder.h"
+#include "support/testdata.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spill(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class CliWrite : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path at(const std::string& name) const { return folder.path() / name; }
+    // A writable copy of a real image.
+    std::string copyOf(const std::string& image) {
+        const fs::path to = at(image);
+        fs::copy_file(testdataDir() / "images" / image, to);
+        fs::permissions(to, fs::perms::owner_write, fs::perm_options::add);
+        return to.string();
+    }
+    // Names of the folder's entries (to see that no temporary file was left).
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(folder.path()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(CliWrite, NewWritesTheTemplatesAndRefusesToOverwrite) {
+    KORVEL_REQUIRE_TESTDATA();
+    for (const auto& [format, tpl] : {std::pair{"dos2-sd", "atrcopy_tpl_dos2sd.atr"},
+                                      std::pair{"dos25-ed", "atrcopy_tpl_dos2ed.atr"},
+                                      std::pair{"dos2-dd", "atrcopy_tpl_dos2dd.atr"}}) {
+        const std::string image = at(std::string(format) + ".atr").string();
+        ASSERT_EQ(runCli({"new", image, "--format", format}).status, 0);
+        EXPECT_EQ(slurp(image), slurp(testdataDir() / "images" / tpl)) << format;
+    }
+    const CliRun again = runCli({"new", at("dos2-sd.atr").string(), "--format", "mydos-sd"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("exists"), std::string::npos) << again.err;
+    EXPECT_EQ(
+        runCli({"new", at("big.xfd").string(), "--format", "mydos", "--sectors", "2000"}).status,
+        1);
+    ASSERT_EQ(runCli({"new", at("ed.xfd").string(), "--format", "dos25-ed"}).status, 0);
+    EXPECT_EQ(fs::file_size(at("ed.xfd")), 133120u);
+}
+
+TEST_F(CliWrite, PutThenGetGivesTheBytesBackAndCheckIsClean) {
+    KORVEL_REQUIRE_TESTDATA();
+    for (const char* image : {"atrcopy_dos_sd_test3.atr", "atrcopy_dos_ed_test2.atr",
+                              "atrcopy_dos_dd_test3.atr", "xedisk_MYDIRS.ATR"}) {
+        const std::string disk = copyOf(image);
+        std::string data;
+        for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 31);
+        spill(at("data.bin"), data);
+        spill(at("empty"), "");
+        ASSERT_EQ(runCli({"put", disk, at("data.bin").string(), at("empty").string()}).status, 0)
+            << image;
+        EXPECT_EQ(runCli({"get", disk, "DATA.BIN"}).out, data) << image;
+        EXPECT_EQ(runCli({"get", disk, "EMPTY"}).out, "") << image;
+        EXPECT_EQ(runCli({"check", disk}).status, 0) << image;
+    }
+}
+
+TEST_F(CliWrite, ExtractThenPutRestoresTheNames) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("A/B", "TXT", std::string("slash"));
+    b.addFile("ODD", "X%~", std::string("odd"));
+    const std::string src = b.writeAtr(folder.path(), "SRC.ATR").string();
+    ASSERT_EQ(runCli({"extract", src, at("out").string()}).status, 0);
+    const std::string disk = at("NEW.ATR").string();
+    ASSERT_EQ(runCli({"new", disk, "--format", "dos2-sd"}).status, 0);
+    for (const auto& e : fs::directory_iterator(at("out")))
+        ASSERT_EQ(runCli({"put", disk, e.path().string()}).status, 0) << e.path();
+    const CliRun again = runCli({"extract", disk, at("again").string()});
+    ASSERT_EQ(again.status, 0);
+    for (const char* name : {"A%2FB.TXT", "ODD.X%25%7E"})
+        EXPECT_EQ(slurp(at("again") / name), slurp(at("out") / name)) << name;
+}
+
+TEST_F(CliWrite, OutputBackupAndJson) {
+    KORVEL_REQUIRE_TESTDATA();
+    const std::string disk = copyOf("atrcopy_dos_sd_test1.atr");
+    const auto original = slurp(disk);
+    spill(at("x.txt"), "hello");
+    const std::string out = at("out.atr").string();
+    ASSERT_EQ(runCli({"put", disk, at("x.txt").string(), "-o", out}).status, 0);
+    EXPECT_EQ(slurp(disk), original);
+    EXPECT_EQ(runCli({"get", out, "X.TXT"}).out, "hello");
+
+    const auto withX = slurp(out);
+    const CliRun r = runCli({"rm", out, "X.TXT", "--backup", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["actions"][0]["action"], "rm");
+    EXPECT_EQ(j["actions"][0]["path"], "X.TXT");
+    EXPECT_TRUE(j["healthy"].get<bool>());
+    EXPECT_EQ(slurp(out + ".bak"), withX);
+    EXPECT_NE(runCli({"get", out, "X.TXT"}).status, 0);
+}
+
+TEST_F(CliWrite, RefusalsSayWhyInTheChosenLanguage) {
+    KORVEL_REQUIRE_TESTDATA();
+    const std::string disk = at("d.atr").string();
+    ASSERT_EQ(runCli({"new", disk, "--format", "dos2-sd"}).status, 0);
+    spill(at("big"), std::string(707 * 125 + 1, 'x'));
+    const CliRun full = runCli({"put", disk, at("big").string(), "--lang", "de"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("708 Sektoren nötig, 707 frei"), std::string::npos) << full.err;
+    spill(at("toolongname.txt"), "x");
+    const CliRun name = runCli({"put", disk, at("toolongname.txt").string()});
+    EXPECT_EQ(name.status, 1);
+    EXPECT_NE(name.err.find("toolongname.txt"), std::string::npos) << name.err;
+    EXPECT_EQ(runCli({"put", disk, at("toolongname.txt").string(), "--as", "SHORT.TXT"}).status, 0);
+    EXPECT_EQ(runCli({"mkdir", disk, "GAMES"}).status, 1);  // DOS 2.0 has no subdirectories
+    const std::string sparta = copyOf("atrcopy_sd_sd_test1.atr");
+    const CliRun sp = runCli({"put", sparta, at("big").string()});
+    EXPECT_EQ(sp.status, 1);
+    EXPECT_NE(sp.err.find("SpartaDOS"), std::string::npos) << sp.err;
+}
+
+TEST_F(CliWrite, AFailedWriteLeavesTheImageAndNoTemporaryFile) {
+    KORVEL_REQUIRE_TESTDATA();
+    const std::string disk = copyOf("atrcopy_dos_sd_test1.atr");
+    const auto original = slurp(disk);
+    spill(at("x.txt"), std::string(5000, 'x'));
+    fs::create_directory(at("taken"));
+    const auto before = entries();
+    // The result cannot be renamed over a folder; the temporary file is gone again.
+    EXPECT_EQ(runCli({"put", disk, at("x.txt").string(), "-o", at("taken").string()}).status, 1);
+    // A file-size limit makes the write itself fail half way (like a full disk).
+    const std::string limited = "trap '' XFSZ; ulimit -f 50; exec '" KORVEL_CLI_PATH "' put '" +
+                                disk + "' '" + at("x.txt").string() + "' 2>/dev/null";
+    EXPECT_NE(std::system(limited.c_str()), 0);
+    EXPECT_EQ(slurp(disk), original);
+    EXPECT_EQ(entries(), before);
+}
+
+}  // namespace
+}  // namespace korvel::test

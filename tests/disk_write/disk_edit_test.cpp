@@ -1,0 +1,208 @@
+// The disk writer against real images: fresh formats byte for byte, files written and read
+// back, the VTOC kept right, and refusals that leave the disk as it was.
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+
+namespace korvel::test {
+namespace {
+
+using disk::DosKind;
+using disk::EditErrorKind;
+
+struct FormatCase {
+    DosKind kind;
+    int32_t sectorSize;
+    int32_t sectors;
+    const char* tpl;
+};
+
+TEST(DiskFormat, BlankDisksMatchTheFreshlyFormattedTemplates) {
+    KORVEL_REQUIRE_TESTDATA();
+    for (const FormatCase c : {FormatCase{DosKind::Dos2, 128, 720, "atrcopy_tpl_dos2sd.atr"},
+                               FormatCase{DosKind::Dos25, 128, 1040, "atrcopy_tpl_dos2ed.atr"},
+                               FormatCase{DosKind::Dos2, 256, 720, "atrcopy_tpl_dos2dd.atr"}}) {
+        const auto layout = disk::layoutFor(c.kind, c.sectorSize, c.sectors);
+        ASSERT_TRUE(layout);
+        const auto e = disk::DiskEditor::format(*layout, disk::Container::Atr);
+        EXPECT_EQ(e.bytes(), realImage(c.tpl)) << c.tpl;
+    }
+}
+
+TEST(DiskFormat, DetectsTheDosOfRealImagesAndRefusesSpartaDos) {
+    KORVEL_REQUIRE_TESTDATA();
+    const struct {
+        const char* image;
+        std::optional<DosKind> kind;
+    } cases[] = {
+        {"atrcopy_dos_sd_test1.atr", DosKind::Dos2},  {"atrcopy_dos_dd_test1.atr", DosKind::Dos2},
+        {"atrcopy_dos_ed_test1.atr", DosKind::Dos25}, {"xedisk_MYDIRS.ATR", DosKind::MyDos},
+        {"atrcopy_sd_sd_test1.atr", std::nullopt},    {"atrcopy_kboot_test1.atr", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto image = disk::parseImage(realImage(c.image), false);
+        ASSERT_TRUE(image) << c.image;
+        EXPECT_EQ(disk::detectDos(*image), c.kind) << c.image;
+    }
+    disk::EditError error;
+    EXPECT_FALSE(
+        disk::DiskEditor::open(realImage("atrcopy_sd_sd_test1.atr"), false, std::nullopt, error));
+    EXPECT_EQ(error.kind, EditErrorKind::SpartaDos);
+}
+
+TEST(DiskFormat, MyDosVtocGrowsBelowSector360) {
+    const auto big = disk::layoutFor(DosKind::MyDos, 256, 4000);
+    ASSERT_TRUE(big);
+    auto e = disk::DiskEditor::format(*big, disk::Container::Atr);
+    const auto vtoc = e.image().sector(360);
+    EXPECT_EQ(vtoc[0], 4);
+    EXPECT_EQ(vtoc[1] + 256 * vtoc[2], 3987);
+    EXPECT_EQ(e.freeSectors(), 3987);
+    const auto image = disk::parseImage(e.bytes(), false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(disk::detectDos(*image), DosKind::MyDos);
+}
+
+// Sizes around the sector boundaries, on a copy of a real disk of each DOS.
+TEST(DiskPut, FilesReadBackByteForByteAndTheDiskStaysHealthy) {
+    KORVEL_REQUIRE_TESTDATA();
+    for (const char* image : {"atrcopy_dos_sd_test2.atr", "atrcopy_dos_ed_test3.atr",
+                              "atrcopy_dos_dd_test2.atr", "xedisk_MYDIRS.ATR"}) {
+        auto e = openEditor(realImage(image));
+        const std::size_t room = static_cast<std::size_t>(e.image().sectorSize) - 3;
+        const std::vector<std::size_t> sizes = {0, 1, room - 1, room, room + 1, 30000};
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const std::string name = "F" + std::to_string(i) + ".DAT";
+            disk::EditDone done;
+            ASSERT_FALSE(e.put("", nameOf(name), pattern(sizes[i]), false, &done)) << image;
+            EXPECT_EQ(done.sectors, std::max<std::size_t>(1, (sizes[i] + room - 1) / room));
+        }
+        const auto report = disk::checkImage(e.image());
+        EXPECT_TRUE(report.healthy()) << image << "\n" << findings(report);
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            EXPECT_EQ(readBack(e.image(), "F" + std::to_string(i) + ".DAT"), pattern(sizes[i]))
+                << image << " size " << sizes[i];
+    }
+}
+
+TEST(DiskPut, AFileThatFillsTheDiskFitsAndOneByteMoreIsRefusedUnchanged) {
+    for (const auto& [kind, size, count] :
+         {std::tuple{DosKind::Dos2, 128, 720}, std::tuple{DosKind::Dos25, 128, 1040},
+          std::tuple{DosKind::MyDos, 256, 720}}) {
+        auto e =
+            disk::DiskEditor::format(*disk::layoutFor(kind, size, count), disk::Container::Atr);
+        const std::size_t full = static_cast<std::size_t>(e.freeSectors()) * (size - 3);
+        const auto before = e.bytes();
+        const disk::EditError error = e.put("", nameOf("BIG"), pattern(full + 1), false);
+        EXPECT_EQ(error.kind, EditErrorKind::DiskFull);
+        EXPECT_EQ(error.needed, e.freeSectors() + 1);
+        EXPECT_EQ(error.available, e.freeSectors());
+        EXPECT_EQ(e.bytes(), before);
+        ASSERT_FALSE(e.put("", nameOf("BIG"), pattern(full), false));
+        EXPECT_EQ(e.freeSectors(), 0);
+        EXPECT_TRUE(disk::checkImage(e.image()).healthy()) << findings(disk::checkImage(e.image()));
+        EXPECT_EQ(readBack(e.image(), "BIG"), pattern(full));
+    }
+}
+
+TEST(DiskPut, Dos25FilesCrossSector720AndUseVtoc2) {
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos25, 128, 1040), disk::Container::Atr);
+    ASSERT_FALSE(e.put("", nameOf("LOW"), pattern(700 * 125), false));  // sectors 4-712
+    disk::EditDone done;
+    ASSERT_FALSE(e.put("", nameOf("CROSS"), pattern(20 * 125), false, &done));
+    EXPECT_EQ(readBack(e.image(), "CROSS"), pattern(20 * 125));
+    const auto v2 = e.image().sector(1024);
+    EXPECT_EQ(v2[122] + 256 * v2[123], 303 - 13);  // 721-733 taken above 720
+    const auto vtoc = e.image().sector(360);
+    EXPECT_EQ(vtoc[3] + 256 * vtoc[4], 0);
+    EXPECT_TRUE(disk::checkImage(e.image()).healthy()) << findings(disk::checkImage(e.image()));
+}
+
+TEST(DiskPut, NeverTakesSectorsAFileHoldsWhenTheBitmapSaysFree) {
+    KORVEL_REQUIRE_TESTDATA();
+    auto bytes = realImage("atrcopy_dos_sd_test1.atr");
+    // Mark every sector free in the bitmap (a damaged VTOC): sectors 0-719.
+    for (std::size_t i = 16 + 359 * 128 + 10; i < 16 + 359 * 128 + 100; ++i) bytes[i] = 0xFF;
+    auto e = openEditor(bytes);
+    const auto before = disk::checkImage(e.image());
+    ASSERT_FALSE(e.put("", nameOf("NEW.DAT"), pattern(5000), false));
+    const auto after = disk::checkImage(e.image());
+    EXPECT_FALSE(disk::worseThan(after, before)) << findings(after);
+    EXPECT_EQ(readBack(e.image(), "NEW.DAT"), pattern(5000));
+}
+
+TEST(DiskEdit, DeleteRenameLockAndDirectories) {
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::MyDos, 128, 720), disk::Container::Atr);
+    const int32_t blank = e.freeSectors();
+    ASSERT_FALSE(e.makeDirectory("GAMES"));
+    ASSERT_FALSE(e.makeDirectory("GAMES>ARCADE"));
+    ASSERT_FALSE(e.put("GAMES>ARCADE", nameOf("PAC.COM"), pattern(300), false));
+    EXPECT_EQ(e.makeDirectory("GAMES").kind, EditErrorKind::Exists);
+    EXPECT_EQ(e.removeDirectory("GAMES>ARCADE").kind, EditErrorKind::NotEmpty);
+    EXPECT_EQ(e.remove("GAMES").kind, EditErrorKind::IsADirectory);
+    EXPECT_EQ(e.put("GAMES>PAC.COM", nameOf("X"), {}, false).kind, EditErrorKind::NotFound);
+    EXPECT_EQ(e.put("GAMES>ARCADE>PAC.COM", nameOf("X"), {}, false).kind,
+              EditErrorKind::NotADirectory);
+
+    ASSERT_FALSE(e.setLocked("games/arcade/pac.com", true));
+    EXPECT_EQ(e.remove("GAMES>ARCADE>PAC.COM").kind, EditErrorKind::Locked);
+    EXPECT_EQ(e.put("GAMES>ARCADE", nameOf("PAC.COM"), {}, true).kind, EditErrorKind::Locked);
+    EXPECT_EQ(e.rename("GAMES>ARCADE>PAC.COM", nameOf("MAN.COM")).kind, EditErrorKind::Locked);
+    ASSERT_FALSE(e.setLocked("GAMES>ARCADE>PAC.COM", false));
+    ASSERT_FALSE(e.rename("GAMES>ARCADE>PAC.COM", nameOf("MAN.COM")));
+    EXPECT_EQ(readBack(e.image(), "GAMES>ARCADE>MAN.COM"), pattern(300));
+    ASSERT_FALSE(e.rename("GAMES", nameOf("PLAY")));
+    EXPECT_TRUE(disk::checkImage(e.image()).healthy()) << findings(disk::checkImage(e.image()));
+
+    ASSERT_FALSE(e.remove("PLAY>ARCADE>MAN.COM"));
+    ASSERT_FALSE(e.removeDirectory("PLAY>ARCADE"));
+    ASSERT_FALSE(e.removeDirectory("PLAY"));
+    EXPECT_EQ(e.freeSectors(), blank);
+    EXPECT_TRUE(disk::checkImage(e.image()).healthy()) << findings(disk::checkImage(e.image()));
+
+    auto dos2 =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
+    EXPECT_EQ(dos2.makeDirectory("GAMES").kind, EditErrorKind::NoSubdirectories);
+}
+
+TEST(DiskEdit, DirectoryHoldsSixtyFourEntriesAndReusesDeletedSlots) {
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_FALSE(e.put("", nameOf("F" + std::to_string(i)), pattern(10), false));
+    EXPECT_EQ(e.put("", nameOf("MORE"), pattern(10), false).kind, EditErrorKind::DirectoryFull);
+    ASSERT_FALSE(e.remove("F17"));
+    ASSERT_FALSE(e.put("", nameOf("MORE"), pattern(200), false));  // slot 17: file number 17
+    const auto report = disk::checkImage(e.image());
+    EXPECT_TRUE(report.healthy()) << findings(report);
+    EXPECT_EQ(readBack(e.image(), "MORE"), pattern(200));
+}
+
+TEST(DiskEdit, NamesDosCannotHoldAreRefused) {
+    EXPECT_EQ(disk::displayName(nameOf("readme.txt")), "README.TXT");
+    EXPECT_EQ(disk::displayName(nameOf("A%2FB.TXT")), "A/B.TXT");
+    EXPECT_EQ(disk::displayName(nameOf("GAME~2.COM")), "GAME.COM");  // extract's duplicate mark
+    for (const char* bad : {"TOOLONGNAME.TXT", "A.LONG", "A.B.C", "", ".TXT", "%20X", "BAD%G1"})
+        EXPECT_FALSE(disk::typedName(bad)) << bad;
+}
+
+TEST(DiskEdit, MyDosDiskOf65535SectorsWithSubdirectories) {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::MyDos, 256, 65535),
+                                      disk::Container::Atr);
+    ASSERT_FALSE(e.makeDirectory("A"));
+    ASSERT_FALSE(e.makeDirectory("A>B"));
+    const auto data = pattern(200000);
+    ASSERT_FALSE(e.put("A>B", nameOf("HUGE.DAT"), data, false));
+    EXPECT_EQ(readBack(e.image(), "A>B>HUGE.DAT"), data);
+    const auto report = disk::checkImage(e.image());
+    EXPECT_TRUE(report.healthy()) << findings(report);
+    const auto again = disk::parseImage(e.bytes(), false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->sectorCount, 65535);
+    EXPECT_EQ(disk::detectDos(*again), DosKind::MyDos);
+}
+
+}  // namespace
+}  // namespace korvel::test
