@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/cli_output.h"
+#include "cli/json_output.h"
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
@@ -105,10 +106,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         j["free_sectors"] = free;
         j["healthy"] = after.healthy();
         if (backup) j["backup"] = target + ".bak";
-        return writeStdout(session,
-                           j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n')
-                   ? EXIT_OK
-                   : EXIT_ERROR;
+        return writeStdout(session, jsonText(std::move(j))) ? EXIT_OK : EXIT_ERROR;
     }
     const std::string text = log.text + target + ": " + writeText(session, W_WRITTEN, free) + "\n";
     return writeStdout(session, text) ? EXIT_OK : EXIT_ERROR;
