@@ -47,4 +47,15 @@ test::DiskImageBuilder disk32k() {
     return b;
 }
 
+test::DiskImageBuilder largestDisk() {
+    test::DiskImageBuilder b(65535, 256);
+    const std::vector<uint8_t> data = pattern(33 * 253);
+    for (int d = 0; d < 30; ++d) {
+        const int32_t dir = b.addDirectory("DIR" + std::to_string(d));
+        for (int i = 0; i < 64; ++i)
+            b.addFile(fileName(i), "DAT", data, test::FileOptions().inDir(dir).mydos());
+    }
+    return b;
+}
+
 }  // namespace korvel::bench

@@ -12,5 +12,8 @@ test::DiskImageBuilder listedDisk(int32_t sectors, int32_t sectorSize = 128);
 test::DiskImageBuilder fullDisk();
 // A 720-sector disk holding one file of 32768 bytes, BIG.DAT.
 test::DiskImageBuilder disk32k();
+// The largest MyDOS disk, 65535 sectors of 256 bytes, nearly full and sound: 30 subdirectories
+// of 64 files of 33 sectors each.
+test::DiskImageBuilder largestDisk();
 
 }  // namespace korvel::bench

@@ -1,5 +1,7 @@
 // The disk health check of whole disks, as korvel-cli check runs it per image.
-// Target: a 1040-sector disk checked in under 2 ms.
+// Targets: a 1040-sector disk checked in under 2 ms; the crafted 65535-sector disk of half a
+// million entries sharing one chain in well under 2 s (the whole korvel-cli process is timed
+// by cli_huge_disk_bench).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "disk/disk_check.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
+#include "support/crafted_disks.h"
 #include "support/disk_image_builder.h"
 
 namespace {
@@ -82,5 +85,15 @@ void BM_CheckFullDiskWithBitmap(benchmark::State& state) {
     runCheck(state, fullDiskWithBitmap());
 }
 BENCHMARK(BM_CheckFullDiskWithBitmap)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckLargestDisk(benchmark::State& state) {
+    runCheck(state, korvel::bench::largestDisk());
+}
+BENCHMARK(BM_CheckLargestDisk)->Unit(benchmark::kMillisecond);
+
+void BM_CheckSharedChainDisk(benchmark::State& state) {
+    runCheck(state, korvel::test::sharedChainDisk(65535, 8146));
+}
+BENCHMARK(BM_CheckSharedChainDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

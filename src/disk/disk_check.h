@@ -5,6 +5,11 @@
 // A sector belongs to the first holder that claims it: the boot sectors (1-3), the VTOC (360,
 // and 1024 on a DOS 2.5 enhanced-density disk), the directories (the sectors they read, and
 // the rest of their eight), then the files in directory order. A second claim is a cross-link.
+//
+// The work is bounded by the disk, not by its entries: every sector is followed once, entries
+// that run into a chain followed before share its tail (one finding for the first of them, one
+// summary for the rest), and each kind of finding is listed MAX_LISTED_FINDINGS times at most,
+// the rest counted in one summary.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,20 +30,28 @@ enum class FindingKind {
     ChainShort,        // the chain ends before the directory's sector count
     CountDiffers,      // the chain is longer than the directory's sector count
     CrossLink,         // sectors claimed by two holders
+    CrossLinkMore,     // more entries running into the same shared sectors
     FileNumber,        // DOS 2 file number in the link bytes differs from the entry's slot
     ByteCount,         // a sector's byte count is larger than its data area
     UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
+    MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
 };
+
+// Findings of one kind listed at most; a crafted disk could otherwise give one per entry.
+inline constexpr int32_t MAX_LISTED_FINDINGS = 256;
 
 struct Finding {
     FindingKind kind = FindingKind::NoDos;
     std::string path;              // the entry or holder concerned ("" for the whole disk)
-    std::string other;             // CrossLink: the other holder
-    std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order
-    int32_t expected = 0;          // directory count, entry slot, VTOC free count
-    int32_t actual = 0;            // chain length, file number found, bitmap free count
+    std::string other;             // CrossLink: the other holder; MoreFindings: the kind's key
+    std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order (of a
+                                   // long shared chain only the first ones)
+    int32_t expected = 0;          // directory count, entry slot, VTOC free count, sectors
+                                   // shared (CrossLinkMore)
+    int32_t actual = 0;            // chain length, file number found, bitmap free count, sectors
+                                   // shared (CrossLink), entries or findings not listed (*More*)
 };
 
 struct CheckReport {

@@ -16,7 +16,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 15> FORMS = {{
+constexpr std::array<FindingForm, 17> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -33,7 +33,9 @@ constexpr std::array<FindingForm, 15> FORMS = {{
      "{path}: chain ends after {actual_n}, the directory says {expected}"},
     {FindingKind::CountDiffers, "count_differs",
      "{path}: the directory says {expected} sectors, the chain has {actual}"},
-    {FindingKind::CrossLink, "cross_link", "{path}: {count_n} also held by {other}: {ranges}"},
+    {FindingKind::CrossLink, "cross_link", "{path}: {actual_n} also held by {other}: {ranges}"},
+    {FindingKind::CrossLinkMore, "cross_link_more",
+     "... and {actual} more entries sharing sectors {ranges}"},
     {FindingKind::FileNumber, "file_number",
      "{path}: file number {actual} in {count_n}, the entry is number {expected}: {ranges}"},
     {FindingKind::ByteCount, "byte_count",
@@ -44,6 +46,7 @@ constexpr std::array<FindingForm, 15> FORMS = {{
      "{count_n} marked in use in the VTOC but held by nothing: {ranges}"},
     {FindingKind::FreeCount, "free_count",
      "{path}: free count {expected}, the bitmap has {actual} free sectors"},
+    {FindingKind::MoreFindings, "more_findings", "... and {actual} more {other} findings"},
 }};
 
 const FindingForm& formOf(FindingKind kind) {
@@ -55,11 +58,21 @@ std::string sectorsNoun(int64_t n) {
     return std::to_string(n) + (n == 1 ? " sector" : " sectors");
 }
 
+// The ranges of a finding's sectors; ", ..." marks a shared chain listed only in part.
+std::string listedRanges(const Finding& f) {
+    std::string out = sectorRanges(f.sectors);
+    int64_t shared = static_cast<int64_t>(f.sectors.size());
+    if (f.kind == FindingKind::CrossLink) shared = f.actual;
+    if (f.kind == FindingKind::CrossLinkMore) shared = f.expected;
+    if (static_cast<int64_t>(f.sectors.size()) < shared && !out.ends_with("...")) out += ", ...";
+    return out;
+}
+
 std::string placeholder(std::string_view name, const Finding& f) {
     if (name == "path") return f.path;
     if (name == "other") return f.other;
     if (name == "sector") return f.sectors.empty() ? "?" : std::to_string(f.sectors.front());
-    if (name == "ranges") return sectorRanges(f.sectors);
+    if (name == "ranges") return listedRanges(f);
     if (name == "count_n") return sectorsNoun(static_cast<int64_t>(f.sectors.size()));
     if (name == "expected") return std::to_string(f.expected);
     if (name == "actual") return std::to_string(f.actual);

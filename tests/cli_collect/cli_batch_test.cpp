@@ -36,7 +36,7 @@ TEST_F(CliCollection, CheckReportsFindingsAsLinesOrData) {
     DiskImageBuilder b = sampleDisk();
     b.writeBitmap();
     b.setLink(6, 4, 125, 0);                        // AUTORUN.SYS loops back to its start
-    b.setEntry(361, 3, 0x42, 1, 7, "TWIN    COM");  // shares GAME.COM's sector
+    b.setEntry(361, 3, 0x42, 2, 7, "TWIN    COM");  // shares GAME.COM's sector
     const std::string image = b.writeAtr(folder.path(), "D.ATR").string();
 
     const CliRun text = runCli({"check", image});
@@ -44,7 +44,7 @@ TEST_F(CliCollection, CheckReportsFindingsAsLinesOrData) {
     EXPECT_EQ(text.out,
               "AUTORUN.SYS: chain loops back to sector 4 after 3 sectors\n"
               "TWIN.COM: 1 sector also held by GAME.COM: 7\n"
-              "TWIN.COM: file number 1 in 1 sector, the entry is number 3: 7\n");
+              "TWIN.COM: chain ends after 1 sector, the directory says 2\n");
 
     const CliRun json = runCli({"check", image, "--json"});
     EXPECT_EQ(json.status, 1);
@@ -54,7 +54,7 @@ TEST_F(CliCollection, CheckReportsFindingsAsLinesOrData) {
     EXPECT_EQ(j["findings"][1], nlohmann::json::parse(R"({"kind":"cross_link","path":"TWIN.COM",
         "message":"TWIN.COM: 1 sector also held by GAME.COM: 7","sectors":[7],
         "other":"GAME.COM"})"));
-    EXPECT_EQ(j["findings"][2]["expected"], 3);
+    EXPECT_EQ(j["findings"][2]["expected"], 2);
     EXPECT_EQ(j["findings"][2]["actual"], 1);
 }
 

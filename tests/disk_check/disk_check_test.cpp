@@ -10,6 +10,7 @@
 #include <set>
 
 #include "disk/directory_walk.h"
+#include "support/crafted_disks.h"
 #include "support/disk_fixture.h"
 #include "support/testdata.h"
 
@@ -125,7 +126,7 @@ const std::vector<Damage> kDamages = {
      {}},
     {"CrossLink",
      [](DiskImageBuilder& b) { b.setEntry(361, 3, 0x42, 2, 7, "COPY    DAT"); },
-     {FindingKind::CrossLink, FindingKind::FileNumber},
+     {FindingKind::CrossLink},
      "COPY.DAT",
      {7, 8}},
     {"FileNumber",
@@ -181,14 +182,56 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDisk, ::testing::ValuesIn(kDamages),
 TEST(DiskCheck, FindingTextsNameTheProblem) {
     DiskImageBuilder b = healthyDisk(720, 128);
     b.setEntry(361, 3, 0x42, 2, 7, "COPY    DAT");
+    b.setEntry(361, 4, 0x42, 5, 4, "TWIN    DAT");
     b.setLink(8, 5, 125, 0);
     DiskFixture f;
     ASSERT_TRUE(f.open(b));
+    // COPY.DAT starts inside the loop, TWIN.DAT before it: each loops back to where it met it.
     EXPECT_EQ(describe(disk::checkDisk(f.disk)),
               "AUTORUN.SYS: chain loops back to sector 5 after 5 sectors\n"
               "COPY.DAT: 4 sectors also held by AUTORUN.SYS: 5-8\n"
-              "COPY.DAT: file number 0 in 4 sectors, the entry is number 3: 5-8\n"
-              "COPY.DAT: chain loops back to sector 7 after 4 sectors\n");
+              "COPY.DAT: chain loops back to sector 7 after 4 sectors\n"
+              "TWIN.DAT: 5 sectors also held by AUTORUN.SYS: 4-8\n"
+              "TWIN.DAT: chain loops back to sector 5 after 5 sectors\n");
+}
+
+// Entries that share one chain are judged by the disk, not by the entries: the chain is
+// followed once, the first entry to run into it is named and the others are counted.
+TEST(DiskCheck, EntriesSharingAChainAreSummarised) {
+    DiskFixture f;
+    ASSERT_TRUE(f.open(sharedChainDisk(2000, 4)));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    std::string shared;
+    for (const disk::Finding& finding : r.findings)
+        if (finding.kind == FindingKind::CrossLink || finding.kind == FindingKind::CrossLinkMore)
+            shared += disk::findingText(finding) + "\n";
+    EXPECT_EQ(shared,
+              "F4.DAT: 1 sector also held by VTOC: 360\n"
+              "F4.DAT: 8 sectors also held by the root directory: 361-368\n"
+              "F4.DAT: 8 sectors also held by directory D0: 369-376\n"
+              "F4.DAT: 8 sectors also held by directory D1: 377-384\n"
+              "F4.DAT: 8 sectors also held by directory D2: 385-392\n"
+              "F4.DAT: 8 sectors also held by directory D3: 393-400\n"
+              "F5.DAT: 1997 sectors also held by F4.DAT: 4-2000\n"
+              "... and 314 more entries sharing sectors 4-2000\n");
+    EXPECT_EQ(r.files, 316);
+}
+
+// Beyond MAX_LISTED_FINDINGS findings of one kind the rest are counted in one line.
+TEST(DiskCheck, RepeatedFindingsAreCounted) {
+    DiskImageBuilder b = healthyDisk(720, 128);
+    for (int d = 0; d < 5; ++d) {
+        const int32_t dir = b.addDirectory("BAD" + std::to_string(d));
+        for (int32_t slot = 0; slot < 60; ++slot) b.setEntry(dir, slot, 0x42, 1, 9000, "FAR");
+    }
+    DiskFixture f;
+    ASSERT_TRUE(f.open(b));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    const std::vector<FindingKind> found = kinds(r);
+    const auto bad = std::count(found.begin(), found.end(), FindingKind::BadStart);
+    EXPECT_EQ(bad, disk::MAX_LISTED_FINDINGS);
+    ASSERT_EQ(r.findings.back().kind, FindingKind::MoreFindings) << describe(r);
+    EXPECT_EQ(disk::findingText(r.findings.back()), "... and 44 more bad_start findings");
 }
 
 TEST(DiskCheck, DiskTooSmallForADirectory) {

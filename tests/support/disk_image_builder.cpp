@@ -79,7 +79,9 @@ int32_t DiskImageBuilder::allocate() {
 }
 
 int32_t DiskImageBuilder::allocateRun(int32_t count) {
-    for (int32_t first = 4; first + count - 1 <= sectorCount(); ++first) {
+    // Sectors below firstFree_ are all in use, so filling a large disk stays linear.
+    while (firstFree_ <= sectorCount() && used_[static_cast<std::size_t>(firstFree_)]) ++firstFree_;
+    for (int32_t first = firstFree_; first + count - 1 <= sectorCount(); ++first) {
         bool fits = true;
         for (int32_t s = first; s < first + count && fits; ++s)
             fits = !used_[static_cast<std::size_t>(s)];

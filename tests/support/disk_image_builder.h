@@ -150,6 +150,7 @@ private:
     std::optional<uint16_t> freeOverride_;
     std::vector<std::vector<uint8_t>> sectors_;  // index 0 unused
     std::vector<bool> used_;
+    int32_t firstFree_ = 4;                              // no free data sector lies below it
     std::vector<std::pair<int32_t, int32_t>> nextSlot_;  // directory first sector -> next slot
 
     int32_t allocate();
