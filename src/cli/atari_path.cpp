@@ -7,9 +7,7 @@
 
 namespace korvel::cli {
 
-namespace {
-
-std::vector<std::string> splitPath(std::string_view path) {
+std::vector<std::string> splitAtariPath(std::string_view path) {
     std::vector<std::string> parts;
     std::string part;
     for (char c : path) {
@@ -23,6 +21,8 @@ std::vector<std::string> splitPath(std::string_view path) {
     if (!common::ENTFLEER(part).empty()) parts.push_back(part);
     return parts;
 }
+
+namespace {
 
 // Row of the first entry named `key` among rows 0..last; directories only when `dirOnly`.
 int32_t findRow(const disk::AtariDisk& d, int32_t last, const std::string& key, bool dirOnly) {
@@ -65,7 +65,7 @@ int32_t CliSession::locate(std::string_view atariPath) {
     disk::AtariDisk& d = disk();
     d.rootLevel();
     int32_t last = d.ATLISTE();
-    const std::vector<std::string> parts = splitPath(atariPath);
+    const std::vector<std::string> parts = splitAtariPath(atariPath);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string key = nameKey(parts[i]);
         const bool final = i + 1 == parts.size();
@@ -83,7 +83,8 @@ int32_t CliSession::locate(std::string_view atariPath) {
 }
 
 bool CliSession::selectFile(const std::string& image, std::string_view atariPath) {
-    if (!openImage(image)) return false;
+    if (!openImage(image, true)) return false;
+    if (atari->SPARTA) return selectTreeFile(atariPath);
     const int32_t row = locate(atariPath);
     if (row == -2) return false;
     disk::AtariDisk& d = disk();

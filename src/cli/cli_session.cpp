@@ -99,6 +99,10 @@ bool CliSession::openImage(const std::string& path, bool allowSparta) {
         dialogs.message(tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning, platform::Buttons::Ok);
         return false;
     }
+    reader_ = disk::readerFor(d);
+    tree_.reset();
+    selected_ = -1;
+    if (d.SPARTA) prepareSparta();
     d.rootLevel();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "cli/cli_texts.h"
 #include "cli/stderr_dialogs.h"
 #include "disk/atari_disk.h"
+#include "disk/disk_reader.h"
 #include "lang/sprache.h"
 
 namespace korvel::cli {
@@ -71,6 +72,15 @@ public:
     // Reports every failure on stderr (format messages, I/O errors) and returns false; a
     // SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
     bool openImage(const std::string& path, bool allowSparta = false);
+    // False after reporting why the open disk's files cannot be read at all (a SpartaDOS boot
+    // sector whose sector size is not the image's, or whose main directory lies outside).
+    bool filesReadable();
+    // The file system of the open image (DOS 2 or SpartaDOS) and its whole tree, walked once.
+    disk::DiskReader& reader() { return *reader_; }
+    const disk::DirectoryTree& tree();
+    // The tree entry ATARIPATH names: its index, -1 for an empty path (the root), or -2 after
+    // reporting a name that is missing or a level that is no directory.
+    int32_t locateEntry(std::string_view atariPath);
 
     // Walks ATARIPATH ("GAMES>PACMAN.COM", "games/pacman.com"; case-insensitive, spaces
     // ignored) from the root, leaving STAPEL/STX and ALISTE at the directory that holds the
@@ -94,6 +104,13 @@ public:
 
 private:
     std::unique_ptr<disk::AtariDisk> atari;
+    std::unique_ptr<disk::DiskReader> reader_;
+    std::unique_ptr<disk::DirectoryTree> tree_;
+    int32_t selected_ = -1;  // the tree entry selectFile picked on a SpartaDOS disk
+    // Binds the file reader of the viewers to the tree.
+    void prepareSparta();
+    bool selectTreeFile(std::string_view atariPath);
+    std::vector<uint8_t> treeFileBytes(int32_t start, bool& complete);
     // The image file could not be opened: its I/O error, which the format check leaves unshown.
     void reportOpenFailure();
 };
@@ -105,6 +122,9 @@ std::string commandNamed(int argc, const char* const* argv);
 
 // Adds --sort to `cmd`: unsorted, name or ext (any case), stored as SRT's 0, 1, 2 in `order`.
 void addSortOption(CLI::App& cmd, uint8_t& order, const std::string& help);
+
+// The names of ATARIPATH ("GAMES>ARCADE", "games/arcade/"), empty parts left out.
+std::vector<std::string> splitAtariPath(std::string_view path);
 
 // Trimmed, upper-cased name used to compare an entry with a typed name: "GAMES>" and
 // "CIOUSR." become "GAMES" and "CIOUSR".

@@ -18,9 +18,11 @@ struct CheckOptions {
 };
 
 // Findings whose numbers compare the directory (or VTOC) with what was found on the disk.
-constexpr std::array<disk::FindingKind, 5> COUNTED = {
-    disk::FindingKind::ChainShort, disk::FindingKind::CountDiffers, disk::FindingKind::FileNumber,
-    disk::FindingKind::FreeCount, disk::FindingKind::NoDos};
+constexpr std::array<disk::FindingKind, 7> COUNTED = {
+    disk::FindingKind::ChainShort,     disk::FindingKind::CountDiffers,
+    disk::FindingKind::FileNumber,     disk::FindingKind::FreeCount,
+    disk::FindingKind::NoDos,          disk::FindingKind::LengthBeyondMap,
+    disk::FindingKind::MapBeyondLength};
 
 nlohmann::ordered_json findingJson(const disk::Finding& f) {
     nlohmann::ordered_json j;
@@ -50,8 +52,8 @@ std::string bitmapNote(const disk::CheckReport& report) {
 }
 
 ImageOutcome checkImage(CliSession& session, const std::string& path) {
-    if (!session.openImage(path)) return {EXIT_ERROR, "", nullptr};
-    const disk::CheckReport report = disk::checkDisk(session.disk());
+    if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
+    const disk::CheckReport report = session.reader().check();
     ImageOutcome out{report.healthy() ? EXIT_OK : EXIT_ERROR, "", nullptr};
     nlohmann::ordered_json findings = nlohmann::ordered_json::array();
     for (const disk::Finding& f : report.findings) {

@@ -31,7 +31,7 @@ struct Target {
 // `json` as JSON.
 ImageOutcome extractOpenImage(CliSession& session, const SafeFolder& folder,
                               const std::string& shown, bool force, bool json) {
-    DiskExtractor extractor(session.disk(), force);
+    DiskExtractor extractor(session.disk(), session.reader(), force);
     extractor.extract(folder, shown);
     if (extractor.noDirectory())
         session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
@@ -135,7 +135,9 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
     SafeFolder root;
     if (named.size() == 1 && o.folders.empty()) {
         // The image is read first, so a refused one leaves no folder behind.
-        if (!session.openImage(named.front()) || !openRoot(session, dir, root)) return EXIT_ERROR;
+        if (!session.openImage(named.front(), true) || !session.filesReadable() ||
+            !openRoot(session, dir, root))
+            return EXIT_ERROR;
         return writeSingle(session, extractOpenImage(session, root, dir, o.force, o.json), o.json);
     }
     if (!openRoot(session, dir, root)) return EXIT_ERROR;
@@ -147,7 +149,7 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
     const int status = runBatch(session, images, o.json, [&](const BatchImage& image) {
         const Target& t = targets[next++];
         const ImageOutcome failed{EXIT_ERROR, "", nullptr};
-        if (!session.openImage(image.path)) return failed;
+        if (!session.openImage(image.path, true) || !session.filesReadable()) return failed;
         SafeFolder folder;
         std::string shown;
         if (!openTarget(session, root, dir, t, folder, shown)) return failed;

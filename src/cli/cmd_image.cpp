@@ -9,9 +9,11 @@
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "common/charsets.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/pc_folder.h"
+#include "disk/sparta_fs.h"
 
 namespace korvel::cli {
 
@@ -35,6 +37,29 @@ struct InfoRow {
     nlohmann::ordered_json value;
 };
 
+// A SpartaDOS disk: its free sectors come from the bitmap, and the boot sector names the
+// volume and the file-system version.
+std::vector<InfoRow> withSpartaRows(const disk::AtariDisk& d, std::vector<InfoRow> rows) {
+    const disk::SpartaBoot boot = disk::readSpartaBoot(d);
+    const disk::SpartaBitmap bitmap = disk::readSpartaBitmap(d, boot);
+    if (bitmap.outsideSector != 0)
+        rows.push_back({"free sectors", "free_sectors", "-", nullptr});
+    else
+        rows.push_back(
+            {"free sectors", "free_sectors", std::to_string(bitmap.freeCount), bitmap.freeCount});
+    rows.push_back({"SpartaDOS", "spartados", "yes", true});
+    const std::string volume = common::ENTFLEER(common::KONVTEXT(boot.volume));
+    rows.push_back({"volume", "volume", volume, volume});
+    rows.push_back({"version", "version", "$" + common::DEZTOHEX(boot.version, 2), boot.version});
+    rows.push_back(
+        {"volume sectors", "volume_sectors", std::to_string(boot.totalSectors), boot.totalSectors});
+    rows.push_back(
+        {"boot free count", "boot_free_count", std::to_string(boot.freeSectors), boot.freeSectors});
+    rows.push_back({"sequence", "sequence", std::to_string(boot.sequence), boot.sequence});
+    rows.push_back({"random", "random", "$" + common::DEZTOHEX(boot.random, 2), boot.random});
+    return rows;
+}
+
 std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
     const std::string format = isXfd(path) ? "XFD" : "ATR";
     std::vector<InfoRow> rows = {
@@ -50,12 +75,9 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
         rows.push_back(
             {"boot sectors", "boot_sector_size", "3 x " + std::to_string(boot) + " bytes", boot});
     }
-    // A SpartaDOS disk has no DOS 2 VTOC at sector 360, so there is no count to show.
-    if (d.SPARTA)
-        rows.push_back({"free sectors", "free_sectors", "-", nullptr});
-    else
-        rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
-    rows.push_back({"SpartaDOS", "spartados", d.SPARTA ? "yes" : "no", d.SPARTA});
+    if (d.SPARTA) return withSpartaRows(d, std::move(rows));
+    rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
+    rows.push_back({"SpartaDOS", "spartados", "no", false});
     return rows;
 }
 

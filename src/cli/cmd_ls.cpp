@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/tree_listing.h"
 
 namespace korvel::cli {
 
@@ -80,8 +81,9 @@ private:
 
 ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string& image) {
     const ImageOutcome failed{EXIT_ERROR, "", nullptr};
-    if (!session.openImage(image)) return failed;
+    if (!session.openImage(image, true)) return failed;
     disk::AtariDisk& d = session.disk();
+    if (d.SPARTA) return listTree(session, {o.atariPath, o.sort, o.recursive, o.json});
     Lister lister(session, o);
     const int32_t row = session.locate(o.atariPath);
     if (row == -2) return failed;

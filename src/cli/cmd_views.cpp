@@ -7,6 +7,7 @@
 
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/tree_listing.h"
 #include "cli/view_range.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_check.h"
@@ -76,7 +77,7 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
 // What the report shows as empty directories: subdirectories that lead back to a directory
 // shown already (a loop) or whose sectors lie outside the disk, said on stderr as check says it.
 void noteDirectoryProblems(CliSession& session) {
-    const disk::DirectoryTree tree = disk::walkDirectories(session.disk());
+    const disk::DirectoryTree& tree = session.tree();
     std::vector<disk::Finding> found;
     for (std::size_t d = 0; d < tree.dirs.size(); ++d) {
         const disk::DirectoryNode& node = tree.dirs[d];
@@ -101,8 +102,14 @@ void noteDirectoryProblems(CliSession& session) {
 }
 
 int runTree(CliSession& session, const TreeOptions& o) {
-    if (!session.openImage(o.image)) return EXIT_ERROR;
+    if (!session.openImage(o.image, true)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
+    if (d.SPARTA) {
+        if (!session.filesReadable() || !writeStdout(session, treeReport(session, o.sort)))
+            return EXIT_ERROR;
+        noteDirectoryProblems(session);
+        return EXIT_OK;
+    }
     d.SRT = o.sort;
     d.rootLevel();
     session.handover.TYP = 5;

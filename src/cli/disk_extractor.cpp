@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "cli/tree_listing.h"
 #include "common/io_error.h"
 #include "disk/host_names.h"
 
@@ -59,7 +60,7 @@ bool DiskExtractor::allOk() const {
 }
 
 void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) {
-    tree_ = disk::walkDirectories(disk_);
+    tree_ = reader_.walk();
     const disk::DirectoryNode& root = tree_.dirs.front();
     noDirectory_ = root.end == disk::DirectoryEnd::OutsideDisk && root.sectorsRead == 0;
     budget_ = outputLimit(disk_);
@@ -76,8 +77,9 @@ void DiskExtractor::extractDirectory(int32_t dir, const SafeFolder& folder,
     std::vector<std::pair<int32_t, std::string>> subdirectories;
     for (int32_t i = node.firstEntry; i < node.firstEntry + node.entryCount; ++i) {
         const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(i)];
-        // An entry of no sectors without a first sector holds nothing (a comment line).
-        if (e.isFile() && e.sectors == 0 && e.start == 0) continue;
+        // An entry of no sectors without a first sector holds nothing (a DOS 2 comment line);
+        // a file system that records lengths has empty files instead.
+        if (e.isFile() && e.bytes < 0 && e.sectors == 0 && e.start == 0) continue;
         const std::string name = names.unique(disk::hostName(e.name, fat));
         if (e.isDirectory())
             subdirectories.emplace_back(i, name);
@@ -91,7 +93,12 @@ void DiskExtractor::extractDirectory(int32_t dir, const SafeFolder& folder,
 void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
                                 const std::string& hostPath, const std::string& name) {
     const disk::RawEntry& e = tree_.entries[static_cast<std::size_t>(entry)];
-    const disk::FileContent content = disk::readEntry(disk_, e);
+    // A length beyond what may still be written is refused before the file is read.
+    if (e.bytes > budget_)
+        return problem(entry, hostPath, false, "limit",
+                       "not extracted: the disk's files add up to more than " +
+                           std::to_string(outputLimit(disk_)) + " bytes");
+    const disk::FileContent content = reader_.read(e);
     if (content.end == disk::ChainEnd::BadStart)
         return problem(
             entry, hostPath, false, "bad_start",
@@ -107,6 +114,8 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
         return problem(entry, hostPath, false, err == EEXIST ? "exists" : "io_error",
                        writeError(err));
     budget_ -= size;
+    std::tm stamp{};
+    if (entryTime(e, stamp)) folder.setModified(name, std::mktime(&stamp));
     ExtractLine line{tree_.displayPath(entry), hostPath, false, size, "ok", "ok"};
     if (content.end == disk::ChainEnd::Broken) {
         line.status = "incomplete";

@@ -10,6 +10,7 @@
 #include "cli/safe_folder.h"
 #include "disk/atari_disk.h"
 #include "disk/directory_walk.h"
+#include "disk/disk_reader.h"
 
 namespace korvel::cli {
 
@@ -31,7 +32,8 @@ struct ExtractLine {
 
 class DiskExtractor {
 public:
-    DiskExtractor(const disk::AtariDisk& disk, bool replace) : disk_(disk), replace_(replace) {}
+    DiskExtractor(const disk::AtariDisk& disk, const disk::DiskReader& reader, bool replace)
+        : disk_(disk), reader_(reader), replace_(replace) {}
 
     // Extracts the whole tree into `folder`, shown as `shown` in the lines.
     void extract(const SafeFolder& folder, const std::string& shown);
@@ -43,6 +45,7 @@ public:
 
 private:
     const disk::AtariDisk& disk_;
+    const disk::DiskReader& reader_;
     bool replace_;
     disk::DirectoryTree tree_;
     std::vector<ExtractLine> lines_;

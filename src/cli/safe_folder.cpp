@@ -199,4 +199,9 @@ bool SafeFolder::ignoresCase() const {
     return ignoresCase_ == 1;
 }
 
+int SafeFolder::setModified(const std::string& name, std::time_t when) const {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    return ::utimensat(fd_, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
 }  // namespace korvel::cli

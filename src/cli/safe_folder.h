@@ -9,6 +9,7 @@
 // FAT and exFAT (USB sticks, SD cards) can neither move a file without replacing nor link it:
 // there the name is looked up right before the move instead.
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 
@@ -39,6 +40,9 @@ public:
     // True when the folder's file system takes "abc.txt" and "ABC.TXT" for one name (FAT,
     // exFAT, case-folding folders), found out once by a probe file.
     bool ignoresCase() const;
+
+    // Sets the modification time of the entry `name` (never through a link); 0 or an errno value.
+    int setModified(const std::string& name, std::time_t when) const;
 
     bool isOpen() const { return fd_ >= 0; }
 

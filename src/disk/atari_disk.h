@@ -13,6 +13,7 @@
 // rather than copied (see working_copy.h).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -186,6 +187,10 @@ struct AtariDisk {
     // Every data byte of the chain from S_NR, without the 32 KiB limit; the walk stops after
     // SEK_MAX sectors. `complete` is false when the chain broke off or looped.
     std::vector<uint8_t> readWholeFile(int32_t S_NR, bool* complete = nullptr) const;
+    // Files of a disk whose file system is not DOS 2 (korvel-cli sets it for SpartaDOS): when
+    // set, LESEFILE, LESETEXT and readWholeFile take every byte of the file that starts at
+    // S_NR from here instead of a DOS 2 chain; `complete` is false for a file read only in part.
+    std::function<std::vector<uint8_t>(int32_t S_NR, bool& complete)> fileBytes;
     // Mask for the first link byte of the file starting at S_NR: 255 when MSK is 255 or when
     // the listed directory holds it as a MyDOS file (flag bit 0x04: plain sector numbers in
     // the links), otherwise MSK.

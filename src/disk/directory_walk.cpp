@@ -105,6 +105,7 @@ private:
             entry.sectors = static_cast<uint16_t>(raw[1] + 256 * raw[2]);
             entry.start = static_cast<uint16_t>(raw[3] + 256 * raw[4]);
             std::copy_n(raw.begin() + 5, 11, entry.name.begin());
+            entry.type = raw[0] == DIRECTORY_FLAG ? EntryType::Directory : EntryType::File;
             tree_.entries.push_back(entry);
             if (entry.isDirectory()) openSubdirectory(d);
         }
@@ -132,14 +133,6 @@ private:
 };
 
 }  // namespace
-
-bool RawEntry::isDirectory() const {
-    return flag == DIRECTORY_FLAG;
-}
-
-bool RawEntry::isFile() const {
-    return isFileFlag(flag);
-}
 
 std::string DirectoryTree::displayName(int32_t entry) const {
     const RawEntry& e = entries[static_cast<std::size_t>(entry)];

@@ -19,6 +19,9 @@ namespace korvel::disk {
 // More directory sectors than any real disk holds (MyDOS addresses at most 65535 sectors).
 inline constexpr int32_t DIRECTORY_SECTOR_BUDGET = 65536;
 
+// What an entry holds, as its file system's flags say.
+enum class EntryType : uint8_t { File, Directory };
+
 // One directory entry as stored.
 struct RawEntry {
     int32_t directory = 0;    // index in DirectoryTree::dirs of the directory holding it
@@ -29,9 +32,13 @@ struct RawEntry {
     uint16_t start = 0;    // first sector (bytes 3-4)
     std::array<uint8_t, 11> name{};
     int32_t opens = -1;  // subdirectory: index of the directory at its start sector, -1 none
+    EntryType type = EntryType::File;
+    int64_t bytes = -1;  // length in bytes where the file system records it (-1: it does not)
+    bool hasStamp = false;
+    std::array<uint8_t, 6> stamp{};  // day, month, year (two digits), hour, minute, second
 
-    bool isDirectory() const;
-    bool isFile() const;
+    bool isDirectory() const { return type == EntryType::Directory; }
+    bool isFile() const { return type == EntryType::File; }
 };
 
 enum class DirectoryEnd {

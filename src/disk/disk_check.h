@@ -37,6 +37,12 @@ enum class FindingKind {
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
     MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
+    // SpartaDOS
+    LengthBeyondMap,  // the entry's length needs more data sectors than its maps hold
+    MapBeyondLength,  // the maps hold more data sectors than the entry's length needs
+    BitmapOutside,    // a bitmap sector lies outside the disk
+    BitmapUsedFree,   // sectors a holder uses that the bitmap marks free
+    BitmapLost,       // sectors the bitmap marks used that nothing holds
 };
 
 // Findings of one kind listed at most; a crafted disk could otherwise give one per entry.
@@ -49,9 +55,10 @@ struct Finding {
     std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order (of a
                                    // long shared chain only the first ones)
     int32_t expected = 0;          // directory count, entry slot, VTOC free count, sectors
-                                   // shared (CrossLinkMore)
+                                   // shared (CrossLinkMore), sectors a length needs
     int32_t actual = 0;            // chain length, file number found, bitmap free count, sectors
-                                   // shared (CrossLink), entries or findings not listed (*More*)
+                                   // shared (CrossLink), entries or findings not listed (*More*),
+                                   // sectors mapped
 };
 
 struct CheckReport {

@@ -16,7 +16,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 17> FORMS = {{
+constexpr std::array<FindingForm, 22> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -47,6 +47,16 @@ constexpr std::array<FindingForm, 17> FORMS = {{
     {FindingKind::FreeCount, "free_count",
      "{path}: free count {expected}, the bitmap has {actual} free sectors"},
     {FindingKind::MoreFindings, "more_findings", "... and {actual} more {other} findings"},
+    {FindingKind::LengthBeyondMap, "length_beyond_map",
+     "{path}: the length needs {expected} data sectors, the sector map holds {actual}"},
+    {FindingKind::MapBeyondLength, "map_beyond_length",
+     "{path}: the sector map holds {actual} data sectors, the length needs {expected}"},
+    {FindingKind::BitmapOutside, "bitmap_outside",
+     "bitmap sector {sector} lies outside the disk (bitmap not checked)"},
+    {FindingKind::BitmapUsedFree, "used_marked_free",
+     "{path}: {count_n} in use but marked free in the bitmap: {ranges}"},
+    {FindingKind::BitmapLost, "lost_sectors",
+     "{count_n} marked in use in the bitmap but held by nothing: {ranges}"},
 }};
 
 const FindingForm& formOf(FindingKind kind) {

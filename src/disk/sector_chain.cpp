@@ -65,6 +65,13 @@ void ChainWalk::advance() {
 }
 
 int32_t AtariDisk::LESEFILE(int32_t S_NR) {
+    if (fileBytes) {
+        bool complete = true;
+        const std::vector<uint8_t> held = fileBytes(S_NR, complete);
+        const std::size_t n = std::min<std::size_t>(held.size(), PUFF_MAX);
+        std::copy_n(held.begin(), n, APUFFER.begin());
+        return static_cast<int32_t>(n) - 1;
+    }
     ChainWalk walk(*this, S_NR, linkMask(S_NR));
     int32_t index = 0;
     while (walk.ok() && index < PUFF_MAX) APUFFER[static_cast<std::size_t>(index++)] = walk.next();
@@ -78,6 +85,12 @@ bool isEmptyFile(const AtariDisk& disk, int32_t first, uint8_t mask) {
 }
 
 std::vector<uint8_t> AtariDisk::readWholeFile(int32_t S_NR, bool* complete) const {
+    if (fileBytes) {
+        bool whole = true;
+        std::vector<uint8_t> held = fileBytes(S_NR, whole);
+        if (complete) *complete = whole;
+        return held;
+    }
     if (isEmptyFile(*this, S_NR, linkMask(S_NR))) {
         if (complete) *complete = true;
         return {};

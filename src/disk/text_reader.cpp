@@ -58,40 +58,72 @@ int32_t expandRuns(std::array<uint8_t, PUFF_MAX + 1>& buf, int32_t last) {
 }
 }  // namespace
 
-int32_t AtariDisk::LESETEXT(int32_t S_NR) {
-    ChainWalk walk(*this, S_NR, linkMask(S_NR));
-    auto first = walk.current();
-    bool packed = walk.ok() && std::equal(KENNUNG.begin(), KENNUNG.end(), first.begin());
-    if (packed) walk.seek(static_cast<int32_t>(KENNUNG.size()));
-    // Without a loop a chain never gives more bytes than the disk holds; the limit ends a
-    // looping chain whose packed codes add no text.
-    const int64_t limit = (int64_t{SEK_MAX} + 1) * recordLength();
+namespace {
+
+// Unpacks (when `packed`) or copies the text bytes `nextByte` gives into buf; last index
+// stored. `limit` ends a source that could give bytes without end.
+template <class NextByte>
+int32_t decodeText(std::array<uint8_t, PUFF_MAX + 1>& buf, bool packed, int64_t limit,
+                   NextByte nextByte) {
     int64_t consumed = 0;
-    auto nextByte = [&](uint8_t& b) {
-        if (!walk.ok()) return false;
-        b = walk.next();
+    auto take = [&](uint8_t& b) {
         ++consumed;
-        return true;
+        return nextByte(b);
     };
     int32_t index = 0;
-    auto store = [&](uint8_t b) { APUFFER[static_cast<std::size_t>(index++)] = b; };
+    auto store = [&](uint8_t b) { buf[static_cast<std::size_t>(index++)] = b; };
     uint8_t a = 0, x = 0, y = 0;
-    while (index < PUFF_MAX && consumed < limit && nextByte(a)) {
+    while (index < PUFF_MAX && consumed < limit && take(a)) {
         if (!packed || a != BACK_REFERENCE) {
             store(a);
-        } else if (!nextByte(x) || x == 0) {
+        } else if (!take(x) || x == 0) {
             store(BACK_REFERENCE);
-        } else if (nextByte(y)) {
+        } else if (take(y)) {
             int32_t length = x & 0x3F;
             int32_t distance = (x & 0xC0) * 4 + y;
             // A reference before the start of the text has nothing to copy.
             if (distance == 0 || distance > index) continue;
             for (int32_t i = 0; i < length && index < PUFF_MAX; ++i)
-                store(APUFFER[static_cast<std::size_t>(index - distance)]);
+                store(buf[static_cast<std::size_t>(index - distance)]);
         }
     }
     int32_t last = index - 1;
-    if (packed) last = expandRuns(APUFFER, last);
+    if (packed) last = expandRuns(buf, last);
+    return last;
+}
+
+bool startsPacked(std::span<const uint8_t> bytes) {
+    return bytes.size() >= KENNUNG.size() &&
+           std::equal(KENNUNG.begin(), KENNUNG.end(), bytes.begin());
+}
+
+}  // namespace
+
+int32_t AtariDisk::LESETEXT(int32_t S_NR) {
+    // Without a loop a chain never gives more bytes than the disk holds; the limit ends a
+    // looping chain whose packed codes add no text.
+    const int64_t limit = (int64_t{SEK_MAX} + 1) * recordLength();
+    int32_t last = -1;
+    if (fileBytes) {
+        bool complete = true;
+        const std::vector<uint8_t> held = fileBytes(S_NR, complete);
+        const bool packed = startsPacked(held);
+        std::size_t at = packed ? KENNUNG.size() : 0;
+        last = decodeText(APUFFER, packed, limit, [&](uint8_t& b) {
+            if (at >= held.size()) return false;
+            b = held[at++];
+            return true;
+        });
+    } else {
+        ChainWalk walk(*this, S_NR, linkMask(S_NR));
+        const bool packed = walk.ok() && startsPacked(walk.current());
+        if (packed) walk.seek(static_cast<int32_t>(KENNUNG.size()));
+        last = decodeText(APUFFER, packed, limit, [&](uint8_t& b) {
+            if (!walk.ok()) return false;
+            b = walk.next();
+            return true;
+        });
+    }
     KONVERT(last);
     return last;
 }

@@ -32,6 +32,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 TEST_F(CliTest, ImageErrorsShowTheMessagesInTheChosenLanguage) {
     writeBytes(folder.path(), "BAD.XFD", std::vector<uint8_t>(1000, 0));
     writeBytes(folder.path(), "BAD.ATR", std::vector<uint8_t>(92176, 0));
+    // A SpartaDOS mark alone: the boot sector's sector size (0, meaning 256) is not the image's.
     DiskImageBuilder sparta(720, 128);
     sparta.markSparta();
     const std::string sp = sparta.writeAtr(folder.path(), "SP.ATR").string();
@@ -43,8 +44,8 @@ TEST_F(CliTest, ImageErrorsShowTheMessagesInTheChosenLanguage) {
         {(folder.path() / "BAD.XFD").string(), "Corrupt image file\n", "Image-File beschaedigt\n"},
         {(folder.path() / "BAD.ATR").string(), "unknown size\n", "unbekanntes Format\n"},
         {(folder.path() / "MISSING.ATR").string(), "I/O-Error #2\n", "I/O-Error #2\n"},
-        {sp, "Sparta Dos and not to Dos2 compatible formats\nwill be not supported\n",
-         "Sparta-Dos und nicht Dos2-kompatible Formate\nwerden nicht unterstützt\n"},
+        {sp, "SpartaDOS disk: the sector size in the boot sector does not match the image\n",
+         "SpartaDOS-Disk: Sektorgröße im Bootsektor passt nicht zum Image\n"},
     };
     for (const Case& c : cases) {
         for (const char* cmd : {"ls", "get"}) {

@@ -121,7 +121,8 @@ TEST_F(CliTest, InfoDescribesEachKindOfImage) {
          "free sectors: 680\nSpartaDOS: no\n"},
         {sparta.writeAtr(folder.path(), "SP.ATR").string(),
          "format: ATR\nimage size: 92176 bytes\nsector size: 128\nsectors: 720\n"
-         "free sectors: -\nSpartaDOS: yes\n"},
+         "free sectors: 0\nSpartaDOS: yes\nvolume: ........\nversion: $00\n"
+         "volume sectors: 0\nboot free count: 0\nsequence: 0\nrandom: $00\n"},
     };
     for (const Case& c : cases) {
         const CliRun r = runCli({"info", c.image});

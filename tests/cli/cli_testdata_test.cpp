@@ -1,5 +1,5 @@
 // korvel-cli on the real disk images of other authors: every image answers info, ls -R and a
-// get of every file it lists; SpartaDOS images are refused.
+// get of every file it lists (the SpartaDOS images too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +15,6 @@ std::filesystem::path image(const std::string& name) {
     return testdataDir() / "images" / name;
 }
 
-bool isSparta(const std::string& name) {
-    return name.rfind("atrcopy_sd_", 0) == 0;
-}
-
 TEST(CliTestdata, EveryImageListsAndEveryFileReads) {
     KORVEL_REQUIRE_TESTDATA();
     int files = 0;
@@ -27,12 +23,6 @@ TEST(CliTestdata, EveryImageListsAndEveryFileReads) {
         const std::string name = e.path().filename().string();
         EXPECT_EQ(runCli({"info", path}).status, 0) << name;
         const CliRun ls = runCli({"ls", path, "-R", "--json"});
-        if (isSparta(name)) {
-            EXPECT_EQ(ls.status, 1) << name;
-            EXPECT_EQ(ls.err,
-                      "Sparta Dos and not to Dos2 compatible formats\nwill be not supported\n");
-            continue;
-        }
         ASSERT_EQ(ls.status, 0) << name << ls.err;
         for (const auto& entry : nlohmann::json::parse(ls.out)) {
             if (entry["kind"] != "file") continue;
