@@ -16,7 +16,8 @@
     X(registerSectorCommands)       \
     X(registerCheckCommands)        \
     X(registerExtractCommands)      \
-    X(registerWriteCommands)
+    X(registerWriteCommands)        \
+    X(registerBuildCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "cli/run_cli.h"
@@ -155,6 +156,58 @@ TEST_F(CliWrite, AFailedWriteLeavesTheImageAndNoTemporaryFile) {
     EXPECT_NE(std::system(limited.c_str()), 0);
     EXPECT_EQ(slurp(disk), original);
     EXPECT_EQ(entries(), before);
+}
+
+}  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// Every path below `root`, relative, sorted, with the bytes of the files.
+std::map<std::string, std::vector<uint8_t>> treeOf(const fs::path& root) {
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        out[fs::relative(e.path(), root).string()] =
+            e.is_directory() ? std::vector<uint8_t>{} : slurp(e.path());
+    return out;
+}
+
+TEST_F(CliWrite, BuildThenExtractGivesTheTreeBack) {
+    const fs::path tree = at("tree");
+    fs::create_directories(tree / "GAMES" / "ARCADE");
+    fs::create_directories(tree / "A>B");
+    fs::create_directories(tree / "EMPTY");
+    spill(tree / "README.TXT", "hello");
+    spill(tree / "NOTHING", "");
+    spill(tree / "A%2FB.%7E", std::string(300, 's'));
+    spill(tree / "GAMES" / "PAC.COM", std::string(5000, 'p'));
+    spill(tree / "GAMES" / "ARCADE" / "HI.DAT", std::string(253, 'h'));
+    spill(tree / "A>B" / "IN.SID", "inside");
+    const std::string image = at("tree.atr").string();
+    const CliRun r = runCli({"build", tree.string(), image, "--format", "mydos-dd"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(runCli({"check", image}).status, 0);
+    ASSERT_EQ(runCli({"extract", image, at("back").string()}).status, 0);
+    EXPECT_EQ(treeOf(at("back")), treeOf(tree));
+}
+
+TEST_F(CliWrite, BuildRefusesWhatTheFormatCannotHoldAndWritesNothing) {
+    const fs::path tree = at("tree");
+    fs::create_directories(tree / "SUB");
+    spill(tree / "SUB" / "X", "x");
+    const CliRun dos2 =
+        runCli({"build", tree.string(), at("a.atr").string(), "--format", "dos2-sd"});
+    EXPECT_EQ(dos2.status, 1);
+    EXPECT_NE(dos2.err.find("MyDOS"), std::string::npos) << dos2.err;
+    fs::remove_all(tree / "SUB");
+    spill(tree / "BIG", std::string(800 * 125, 'b'));
+    const CliRun full =
+        runCli({"build", tree.string(), at("b.atr").string(), "--format", "dos2-sd"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("800 sectors needed, 707 free"), std::string::npos) << full.err;
+    EXPECT_FALSE(fs::exists(at("a.atr")));
+    EXPECT_FALSE(fs::exists(at("b.atr")));
 }
 
 }  // namespace
