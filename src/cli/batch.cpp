@@ -25,7 +25,7 @@ void reportFolderError(CliSession& session, const std::string& folder, const std
     if (code == 0)
         session.reportError(session.tx(lang::H_MSG_ROWS, 5), folder);
     else
-        session.reportError(common::IO_FEHLER_TEXT(code), folder);
+        session.reportError(common::ioErrorWords(code), folder);
 }
 
 // Identity of a folder (device and inode), so that one reached again is not walked twice.

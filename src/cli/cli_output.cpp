@@ -20,7 +20,7 @@ bool writeOutput(CliSession& session, const std::string& path, std::string_view 
     if (path.empty() || path == "-") return writeStdout(session, bytes);
     const int32_t code = platform::writeFileReplacing(path, bytes);
     if (code == 0) return true;
-    common::IO_FEHLER(session.dialogs, code);
+    session.reportError(common::ioErrorWords(code), path);
     return false;
 }
 

@@ -75,6 +75,16 @@ std::string commandNamed(int argc, const char* const* argv) {
 }
 
 bool CliSession::openImage(const std::string& path, bool allowSparta) {
+    // Every message about the image names it: a batch already puts each image's path before
+    // its messages, a single image gets it here.
+    const bool named = dialogs.context.empty();
+    if (named) dialogs.context = path;
+    const bool opened = openNamedImage(path, allowSparta);
+    if (named) dialogs.context.clear();
+    return opened;
+}
+
+bool CliSession::openNamedImage(const std::string& path, bool allowSparta) {
     watchImage(tx(CLI_MSG_ROWS, CLI_IMAGE_CHANGED), path);
     atari = std::make_unique<disk::AtariDisk>(dialogs, sprache);
     disk::AtariDisk& d = *atari;

@@ -69,8 +69,8 @@ public:
     // The image state; valid after openImage.
     disk::AtariDisk& disk() { return *atari; }
     // Opens the ATR/XFD file at `path` into a working copy held in memory.
-    // Reports every failure on stderr (format messages, I/O errors) and returns false; a
-    // SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
+    // Reports every failure on stderr, after the image's path (format messages, I/O errors in
+    // words), and returns false; a SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
     bool openImage(const std::string& path, bool allowSparta = false);
     // False after reporting why the open disk's files cannot be read at all (a SpartaDOS boot
     // sector whose sector size is not the image's, or whose main directory lies outside).
@@ -111,6 +111,8 @@ private:
     void prepareSparta();
     bool selectTreeFile(std::string_view atariPath);
     std::vector<uint8_t> treeFileBytes(int32_t start, bool& complete);
+    // openImage with the image's path already put before every message.
+    bool openNamedImage(const std::string& path, bool allowSparta);
     // The image file could not be opened: its I/O error, which the format check leaves unshown.
     void reportOpenFailure();
 };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "cli/batch.h"
+#include "cli/cli_error_texts.h"
 #include "cli/cli_session.h"
 #include "cli/disk_extractor.h"
 #include "common/io_error.h"
@@ -104,7 +105,11 @@ bool openTarget(CliSession& session, const SafeFolder& root, const std::string& 
         shown += "/" + part;
         SafeFolder next;
         if (int err = parent->openChild(part, next)) {
-            session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), shown);
+            // A link or file where a mirrored folder goes is never followed or replaced.
+            const bool inTheWay = err == ELOOP || err == ENOTDIR;
+            session.reportError(inTheWay ? std::string(session.tx(CLI_ERROR_ROWS, ERR_IN_THE_WAY))
+                                         : common::ioErrorWords(common::ioCodeFromErrno(err)),
+                                shown);
             return false;
         }
         current = std::move(next);
@@ -124,7 +129,7 @@ bool openRoot(CliSession& session, const std::string& dir, SafeFolder& root) {
     const int err = root.open(dir);
     if (err == ENOTDIR || err == EEXIST) session.fail(CLI_NOT_A_DIRECTORY, dir);
     if (err != 0 && err != ENOTDIR && err != EEXIST)
-        session.reportError(common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err)), dir);
+        session.reportError(common::ioErrorWords(common::ioCodeFromErrno(err)), dir);
     return err == 0;
 }
 

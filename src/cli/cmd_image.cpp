@@ -112,7 +112,7 @@ bool checkFolder(CliSession& session, const std::string& folder) {
     }
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
-        common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno));
+        session.reportError(common::ioErrorWords(common::ioCodeFromErrno(errno)), folder);
         return false;
     }
     closedir(dir);

@@ -25,13 +25,13 @@ int64_t outputLimit(const disk::AtariDisk& disk) {
 std::string writeError(int err) {
     if (err == EEXIST) return "not extracted: a file of that name exists (use --force)";
     if (err == EISDIR) return "not extracted: a folder of that name is in the way";
-    return "not written: " + common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err));
+    return "not written: " + common::ioErrorWords(common::ioCodeFromErrno(err));
 }
 
 std::string folderError(int err) {
     if (err == ELOOP || err == ENOTDIR)
         return "not extracted: a file or link of that name is in the way";
-    return "not extracted: " + common::IO_FEHLER_TEXT(common::ioCodeFromErrno(err));
+    return "not extracted: " + common::ioErrorWords(common::ioCodeFromErrno(err));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "cli/stderr_dialogs.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "common/io_error.h"
 
 namespace korvel::cli {
 
@@ -17,9 +20,26 @@ std::string terminalText(std::string_view text) {
     return out;
 }
 
-platform::Answer StderrDialogs::message(std::string_view text, platform::Icon icon,
+namespace {
+
+// The core's I/O error box gives an error it has no text for as a bare "I/O-Error #N"; on the
+// terminal the cause follows in words.
+std::string withWords(std::string_view text) {
+    constexpr std::string_view BARE = "I/O-Error #";
+    const std::string_view digits = text.substr(std::min(text.size(), BARE.size()));
+    const bool bare = text.starts_with(BARE) && !digits.empty() && digits.size() <= 4 &&
+                      std::all_of(digits.begin(), digits.end(), [](char c) {
+                          return std::isdigit(static_cast<unsigned char>(c));
+                      });
+    return bare ? common::ioErrorWords(std::stoi(std::string(digits))) : std::string(text);
+}
+
+}  // namespace
+
+platform::Answer StderrDialogs::message(std::string_view shown, platform::Icon icon,
                                         platform::Buttons buttons) {
     if (icon == platform::Icon::Error) ++errorsShown;
+    const std::string text = withWords(shown);
     lastMessage = terminalText(text);
     std::replace(lastMessage.begin(), lastMessage.end(), '\n', ' ');
     const std::string line = (context.empty() ? "" : context + ": ") + terminalText(text) + "\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace korvel::common {
 
@@ -28,6 +29,15 @@ std::string IO_FEHLER_TEXT(int32_t ERR) {
     return "I/O-Error #" + std::to_string(ERR);
 }
 
+std::string ioErrorWords(int32_t ERR) {
+    for (const auto& t : IO_TEXTS)
+        if (t.code == ERR) return t.text;
+    const std::string number = "I/O-Error #" + std::to_string(ERR);
+    const std::string words = ERR > 0 ? std::strerror(ERR) : "";
+    if (words.empty() || words.starts_with("Unknown error")) return number;
+    return words + " (" + number + ")";
+}
+
 void IO_FEHLER(platform::Dialogs& dialogs, int32_t ERR) {
     dialogs.message(IO_FEHLER_TEXT(ERR), platform::Icon::Error, platform::Buttons::Ok);
 }
@@ -35,12 +45,17 @@ void IO_FEHLER(platform::Dialogs& dialogs, int32_t ERR) {
 int32_t ioCodeFromErrno(int err) {
     switch (err) {
         case EACCES:
-        case EPERM: return 5;
-        case ENOSPC: return 101;
-        case EROFS: return 150;
+        case EPERM:
+            return 5;
+        case ENOSPC:
+            return 101;
+        case EROFS:
+            return 150;
         case ENXIO:
-        case ENODEV: return 152;
-        default: return err;
+        case ENODEV:
+            return 152;
+        default:
+            return err;
     }
 }
 

@@ -43,7 +43,9 @@ TEST_F(CliTest, ImageErrorsShowTheMessagesInTheChosenLanguage) {
     const Case cases[] = {
         {(folder.path() / "BAD.XFD").string(), "Corrupt image file\n", "Image-File beschaedigt\n"},
         {(folder.path() / "BAD.ATR").string(), "unknown size\n", "unbekanntes Format\n"},
-        {(folder.path() / "MISSING.ATR").string(), "I/O-Error #2\n", "I/O-Error #2\n"},
+        {(folder.path() / "MISSING.ATR").string(), "No such file or directory (I/O-Error #2)\n",
+         "No such file or directory (I/O-Error #2)\n"},
+        {folder.str(), "Is a directory (I/O-Error #21)\n", "Is a directory (I/O-Error #21)\n"},
         {sp, "SpartaDOS disk: the sector size in the boot sector does not match the image\n",
          "SpartaDOS-Disk: Sektorgröße im Bootsektor passt nicht zum Image\n"},
     };
@@ -53,14 +55,15 @@ TEST_F(CliTest, ImageErrorsShowTheMessagesInTheChosenLanguage) {
             if (std::string(cmd) == "get") args.push_back("X.COM");
             const CliRun en = runCli(args);
             EXPECT_EQ(en.status, 1) << c.image;
-            EXPECT_EQ(en.err, c.en) << c.image;
+            EXPECT_EQ(en.err, c.image + ": " + c.en);  // each message names the image
             EXPECT_EQ(en.out, "");
             args.insert(args.end(), {"--lang", "de"});
-            EXPECT_EQ(runCli(args).err, c.de) << c.image;
+            EXPECT_EQ(runCli(args).err, c.image + ": " + c.de);
         }
     }
     // The language can also come before the command.
-    EXPECT_EQ(runCli({"--lang", "de", "ls", cases[0].image}).err, cases[0].de);
+    EXPECT_EQ(runCli({"--lang", "de", "ls", cases[0].image}).err,
+              cases[0].image + ": " + cases[0].de);
 }
 
 TEST_F(CliTest, AtaripathErrorsNameThePath) {

@@ -57,10 +57,14 @@ TEST_F(CliTest, GetThatFailsLeavesAnExistingOutputAlone) {
     const CliRun r = runCli({"get", writeSample(), "MISSING.COM", "-o", out.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readFile(out), "old");
-    const CliRun noFolder =
-        runCli({"get", writeSample(), "GAME.COM", "-o", (folder.path() / "no/x.bin").string()});
-    EXPECT_EQ(noFolder.status, 1);
-    EXPECT_EQ(noFolder.err, "I/O-Error #2\n");
+    // The error names the output path and its cause in words.
+    const std::string noFolder = (folder.path() / "no/x.bin").string();
+    const CliRun missing = runCli({"get", writeSample(), "GAME.COM", "-o", noFolder});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "No such file or directory (I/O-Error #2): " + noFolder + "\n");
+    const CliRun toFolder = runCli({"get", writeSample(), "GAME.COM", "-o", folder.str()});
+    EXPECT_EQ(toFolder.status, 1);
+    EXPECT_EQ(toFolder.err, "Is a directory (I/O-Error #21): " + folder.str() + "\n");
 }
 
 TEST_F(CliTest, GetOfABrokenChainKeepsWhatItReadButFails) {

@@ -107,6 +107,32 @@ TEST_F(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
     for (const std::string& name : names) EXPECT_TRUE(disk::atariName(name).has_value()) << name;
 }
 
+// A folder that cannot be made says why: a read-only file system, a link in the way.
+TEST_F(CliFatTarget, ErrorsNameThePathAndTheCause) {
+    const std::string image = writeSample();
+    ASSERT_TRUE(run("fusermount -u '" + mount.string() + "'"));
+    ASSERT_TRUE(run("fusefat -o ro '" + (folder.path() / "stick.img").string() + "' '" +
+                    mount.string() + "'"));
+    const std::string out = (mount / "new" / "out").string();
+    const CliRun r = runCli({"extract", image, out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Disk RO: " + out + "\n");
+}
+
+TEST_F(CliTest, ExtractSaysWhenALinkIsInTheWayOfAMirroredFolder) {
+    const fs::path root = folder.path() / "collection";
+    fs::create_directories(root / "sub");
+    sampleDisk().writeAtr(root / "sub", "A.ATR");
+    const fs::path out = folder.path() / "out";
+    fs::create_directories(out);
+    fs::create_directory_symlink(folder.path(), out / "sub");
+    const CliRun r = runCli({"extract", "--recursive", root.string(), out.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (root / "sub" / "A.ATR").string() +
+                         ": A file or link of that name is in the way: " + (out / "sub").string() +
+                         "\n");
+}
+
 // A run killed mid-write leaves ".korvel-extract-PID-N"; the next run removes those of
 // processes that are gone, in every folder it writes to, and nothing else.
 TEST_F(CliTest, ExtractRemovesTheTemporariesOfKilledRuns) {

@@ -55,8 +55,9 @@ TEST_F(CliSectorTest, NumbersOutsideTheDiskAndBadNumbers) {
               "Sektor liegt außerhalb der Disk: 721 (1-720)\n");
     for (const char* n : {"x", "-1", "$12345", "2D0"})
         EXPECT_EQ(runKorvelCli({"sector", path, n}).status, 2) << n;
-    EXPECT_EQ(runKorvelCli({"sector", (folder.path() / "NONE.ATR").string(), "1"}).err,
-              "I/O-Error #2\n");
+    const std::string none = (folder.path() / "NONE.ATR").string();
+    EXPECT_EQ(runKorvelCli({"sector", none, "1"}).err,
+              none + ": No such file or directory (I/O-Error #2)\n");
 }
 
 TEST_F(CliSectorTest, RealDoubleDensityDirectory) {
