@@ -77,6 +77,7 @@ std::string commandNamed(int argc, const char* const* argv) {
 bool CliSession::openImage(const std::string& path, bool allowSparta) {
     // Every message about the image names it: a batch already puts each image's path before
     // its messages, a single image gets it here.
+    imagePath_ = path;
     const bool named = dialogs.context.empty();
     if (named) dialogs.context = path;
     const bool opened = openNamedImage(path, allowSparta);

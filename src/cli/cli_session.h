@@ -111,6 +111,7 @@ private:
     void prepareSparta();
     bool selectTreeFile(std::string_view atariPath);
     std::vector<uint8_t> treeFileBytes(int32_t start, bool& complete);
+    std::string imagePath_;  // the image openImage opened last
     // openImage with the image's path already put before every message.
     bool openNamedImage(const std::string& path, bool allowSparta);
     // The image file could not be opened: its I/O error, which the format check leaves unshown.

@@ -63,8 +63,12 @@ bool CliSession::filesReadable() {
     if (!d.SPARTA) return true;
     const disk::SpartaFault fault = disk::spartaFault(d, disk::readSpartaBoot(d));
     if (fault == disk::SpartaFault::None) return true;
+    // The refusal names the image, as the messages of openImage do.
+    const bool named = dialogs.context.empty();
+    if (named) dialogs.context = imagePath_;
     reportError(tx(SPARTA_MSG_ROWS, fault == disk::SpartaFault::SectorSize ? SPARTA_SECTOR_SIZE
                                                                            : SPARTA_MAIN_OUTSIDE));
+    if (named) dialogs.context.clear();
     return false;
 }
 
