@@ -9,12 +9,15 @@
 
 #include "demo_content.h"
 #include "support/disk_image_builder.h"
+#include "support/sparta_image_builder.h"
 
 namespace fs = std::filesystem;
 using korvel::samples::Bytes;
 using korvel::test::AtrOptions;
 using korvel::test::DiskImageBuilder;
 using korvel::test::FileOptions;
+using korvel::test::SpartaEntry;
+using korvel::test::SpartaImageBuilder;
 
 namespace {
 
@@ -87,6 +90,36 @@ Bytes damagedDisk() {
     return b.atrBytes();
 }
 
+// SpartaDOS, double density: subdirectories, a file of several sector maps, a deleted entry.
+Bytes spartaDisk() {
+    SpartaImageBuilder b(720, 256, "SEEDS");
+    b.addFile("README", "TXT", text("A text file.\n"));
+    b.addDeleted("GONE", "TXT", text("deleted\n"));
+    const int32_t games = b.addDirectory("GAMES");
+    b.addFile("DEMO", "COM", korvel::samples::binaryLoadFile(), games);
+    const int32_t old = b.addDirectory("OLD", games);
+    b.addFile("LONG", "DAT", counting(std::size_t(b.perMap()) * 256 + 300), old);
+    return b.atrBytes();
+}
+
+// SpartaDOS damage: a looping map chain, a length beyond the maps, a data sector and a bitmap
+// outside the disk, a directory holding itself.
+Bytes spartaDamagedDisk() {
+    SpartaImageBuilder b(400, 128);
+    const SpartaEntry ring = b.addFile("RING", "DAT", counting(std::size_t(b.perMap()) * 128 + 9));
+    const int32_t first = b.maps(ring)[0];
+    b.poke(b.maps(ring)[1], 0,
+           {static_cast<uint8_t>(first & 0xFF), static_cast<uint8_t>(first >> 8)});
+    b.setLength(ring, 5 * b.perMap() * 128);
+    b.setLength(b.addFile("LONG", "DAT", counting(100)), 70000);
+    const SpartaEntry far = b.addFile("FAR", "DAT", counting(100));
+    b.poke(b.maps(far)[0], 4, {0x0F, 0x27});
+    const int32_t dir = b.addDirectory("DIR");
+    b.addRawEntry(dir, 0x28, b.directoryMap(dir), 46, "SELF");
+    b.poke(1, 16, {0x30, 0x75});
+    return b.atrBytes();
+}
+
 // A few sectors and no directory, and a header counting its paragraphs twice.
 Bytes tinyDisk() {
     DiskImageBuilder b(8, 128);
@@ -131,7 +164,9 @@ void imageSeeds(const fs::path& folder) {
         {"damaged.atr", damagedDisk()},
         {"tiny.atr", tinyDisk()},
         {"doubled_header.atr", doubledHeaderDisk()},
-        {"single.xfd", xfdDisk()}};
+        {"single.xfd", xfdDisk()},
+        {"sparta.atr", spartaDisk()},
+        {"sparta_damaged.atr", spartaDamagedDisk()}};
     for (const auto& [name, bytes] : images) {
         write(folder, "image_listing", name, bytes);
         write(folder, "image_files", name, bytes);

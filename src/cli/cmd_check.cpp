@@ -61,7 +61,8 @@ ImageOutcome checkImage(CliSession& session, const std::string& path) {
         findings.push_back(findingJson(f));
     }
     const bool dos = report.directories > 0;
-    if (dos && !report.bitmapChecked) out.text += bitmapNote(report);
+    // A SpartaDOS bitmap that cannot be read is a finding of its own.
+    if (dos && !report.bitmapChecked && !session.disk().SPARTA) out.text += bitmapNote(report);
     if (report.healthy()) out.text += summary(report);
     out.json["healthy"] = report.healthy();
     out.json["files"] = report.files;

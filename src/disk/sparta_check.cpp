@@ -3,6 +3,7 @@
 #include "disk/sparta_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "disk/sparta_fs.h"
@@ -19,7 +20,10 @@ public:
     explicit SpartaChecker(const AtariDisk& disk)
         : disk_(disk),
           ss_(spartaSectorSize(disk)),
-          owner_(static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)) + 1, NOBODY) {}
+          owner_(static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)) + 1, NOBODY),
+          mapFollowed_(owner_.size(), false) {}
+
+    int32_t perMap() const { return (ss_ - 4) / 2; }
 
     CheckReport run() {
         boot_ = readSpartaBoot(disk_);
@@ -31,6 +35,9 @@ public:
         for (std::size_t d = 0; d < tree_.dirs.size(); ++d) checkDirectory(static_cast<int32_t>(d));
         for (std::size_t e = 0; e < tree_.entries.size(); ++e) checkEntry(static_cast<int32_t>(e));
         checkBitmap();
+        for (const auto& [kind, count] : unlisted_)
+            report_.findings.push_back(
+                {FindingKind::MoreFindings, "", std::string(findingKey(kind)), {}, 0, count});
         return std::move(report_);
     }
 
@@ -44,9 +51,21 @@ private:
     std::vector<std::string> holders_;
     std::vector<int32_t> owner_;
     std::map<std::pair<int32_t, int32_t>, std::size_t> crossLinks_;
+    std::vector<bool> mapFollowed_;  // maps whose data a holder has claimed already
+    std::map<FindingKind, int32_t> listed_;
+    std::map<FindingKind, int32_t> unlisted_;
 
     bool onDisk(int64_t s) const { return s >= 1 && s <= disk_.SEK_MAX; }
-    void add(Finding f) { report_.findings.push_back(std::move(f)); }
+    // Lists at most MAX_LISTED_FINDINGS of a kind (a crafted disk could give one per entry);
+    // the rest are counted.
+    void add(Finding f) {
+        if (listed_[f.kind] < MAX_LISTED_FINDINGS) {
+            ++listed_[f.kind];
+            report_.findings.push_back(std::move(f));
+        } else {
+            ++unlisted_[f.kind];
+        }
+    }
 
     int32_t addHolder(std::string name) {
         holders_.push_back(std::move(name));
@@ -60,15 +79,20 @@ private:
             return;
         }
         if (owner == holder) return;
-        auto [it, added] = crossLinks_.try_emplace({owner, holder}, report_.findings.size());
-        if (added)
-            add({FindingKind::CrossLink,
-                 holders_[static_cast<std::size_t>(holder)],
-                 holders_[static_cast<std::size_t>(owner)],
-                 {},
-                 0,
-                 0});
-        report_.findings[it->second].sectors.push_back(s);
+        auto [it, added] = crossLinks_.try_emplace({owner, holder}, SIZE_MAX);
+        if (added && listed_[FindingKind::CrossLink] < MAX_LISTED_FINDINGS) {
+            ++listed_[FindingKind::CrossLink];
+            it->second = report_.findings.size();
+            report_.findings.push_back({FindingKind::CrossLink,
+                                        holders_[static_cast<std::size_t>(holder)],
+                                        holders_[static_cast<std::size_t>(owner)],
+                                        {},
+                                        0,
+                                        0});
+        } else if (added) {
+            ++unlisted_[FindingKind::CrossLink];
+        }
+        if (it->second != SIZE_MAX) report_.findings[it->second].sectors.push_back(s);
     }
 
     void claimSystemAreas() {
@@ -125,10 +149,27 @@ private:
         checkChain(path, addHolder(path), e.start, e.bytes);
     }
 
-    // The whole map chain from `first`: its maps and data sectors are claimed for `holder`.
+    // The whole map chain from `first`: its maps and data sectors are claimed for `holder`. A
+    // chain that runs into maps another holder followed is a cross-link there; its rest is not
+    // followed again, so a crafted disk of many entries on one chain costs one walk.
     void checkChain(const std::string& path, int32_t holder, int32_t first, int64_t length) {
-        const SpartaMaps maps = walkSpartaMaps(disk_, first);
-        for (int32_t m : maps.maps) claim(m, holder);
+        if (mapFollowed_[static_cast<std::size_t>(first)]) return claim(first, holder);
+        SpartaMaps maps = walkSpartaMaps(disk_, first);
+        bool joined = false;
+        for (std::size_t i = 0; i < maps.maps.size(); ++i) {
+            const auto m = static_cast<std::size_t>(maps.maps[i]);
+            claim(maps.maps[i], holder);
+            if (!mapFollowed_[m]) {
+                mapFollowed_[m] = true;
+                continue;
+            }
+            // Joined another chain: its data sectors are that holder's.
+            maps.maps.resize(i + 1);
+            maps.data.resize(std::min(maps.data.size(), i * static_cast<std::size_t>(perMap())));
+            maps.end = ChainEnd::Normal;
+            joined = true;
+            break;
+        }
         const auto mapCount = static_cast<int32_t>(maps.maps.size());
         if (maps.end == ChainEnd::Looped)
             add({FindingKind::ChainLoop, path, "", {maps.endSector}, 0, mapCount});
@@ -147,6 +188,7 @@ private:
                 add({FindingKind::ChainLeaves, path, "", {s}, 0, static_cast<int32_t>(i)});
             }
         }
+        if (joined) return;  // its length is judged with the chain it joined
         const int64_t needed = (length + ss_ - 1) / ss_;
         const auto clamp = [](int64_t n) {
             return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));

@@ -185,6 +185,23 @@ const std::vector<ImageCase> CORPUS = {
      720,
      {{"CUTRUN.PIC", TEXT_FILE}, {"CUTLONG.PIC", TEXT_FILE}, {"CUTLIT.PIC", TEXT_FILE}}},
     {"segments_bad.atr", OK, 720, {{"BACK.COM", LOAD_FILE}, {"PASTEND.COM", LOAD_FILE}}},
+    {"sparta_map_loop.atr",
+     OK,
+     720,
+     {README, GAME, {"RING.DAT", {CHAIN_CUT, OK, OK, NOT_LOAD, OK, NOT_BASIC, OK}}}},
+    {"sparta_dir_self.atr",
+     OK,
+     720,
+     {README, GAME, {"GAMES>PACMAN.COM", LOAD_FILE}},
+     {{Msg::AlreadyListed, "GAMES>SELF"}}},
+    {"sparta_length_far.atr",
+     OK,
+     720,
+     {README,
+      GAME,
+      {"LONG.DAT", {CHAIN_CUT, OK, OK, NOT_LOAD, OK, NOT_BASIC, OK}},
+      {"FAR.DAT", {CHAIN_CUT, OK, OK, NOT_LOAD, OK, NOT_BASIC, OK}}}},
+    {"sparta_bitmap_outside.atr", OK, 720, {README, GAME}},
 };
 
 // The commands the table covers; --help may list more.

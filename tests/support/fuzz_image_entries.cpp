@@ -9,6 +9,7 @@
 #include "app/list_texts.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_check.h"
+#include "disk/disk_reader.h"
 #include "disk/host_names.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
@@ -73,7 +74,7 @@ void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r, std::size_t& sp
 
 // The disk check of korvel-cli check, with the text and key of every finding.
 void checkImage(const disk::AtariDisk& d) {
-    const disk::CheckReport report = disk::checkDisk(d);
+    const disk::CheckReport report = disk::readerFor(d)->check();
     for (const disk::Finding& f : report.findings) {
         requireUtf8(disk::findingText(f), "disk check finding");
         if (disk::findingKey(f.kind).empty()) fail("disk check finding without a key");
@@ -96,13 +97,25 @@ void checkHostName(const disk::RawEntry& e) {
 // The raw tree walk of korvel-cli extract: every entry's host name, and the files read whole
 // while the byte budget lasts.
 void extractImage(const disk::AtariDisk& d, std::size_t spent) {
-    const disk::DirectoryTree tree = disk::walkDirectories(d);
+    const auto reader = disk::readerFor(d);
+    const disk::DirectoryTree tree = reader->walk();
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         const disk::RawEntry& e = tree.entries[i];
         checkHostName(e);
         requireUtf8(tree.displayPath(static_cast<int32_t>(i)), "entry path");
-        if (e.isFile() && spent < MAX_BYTES_READ) spent += disk::readEntry(d, e).bytes.size();
+        if (!e.isFile() || spent >= MAX_BYTES_READ) continue;
+        const disk::FileContent content = reader->read(e);
+        if (e.bytes >= 0 && content.bytes.size() > static_cast<std::size_t>(e.bytes))
+            fail("a file gave more bytes than its length");
+        spent += content.bytes.size();
     }
+}
+
+// A SpartaDOS disk as korvel-cli reads it: the tree and its files, the check, the free count.
+void spartaImage(const disk::AtariDisk& d) {
+    extractImage(d, 0);
+    checkImage(d);
+    disk::readerFor(d)->freeSectors();
 }
 
 }  // namespace
@@ -110,7 +123,8 @@ void extractImage(const disk::AtariDisk& d, std::size_t spent) {
 void listImage(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
     disk::AtariDisk& d = s->disk;
-    if (!openImage(d, bytes)) return;
+    if (!openImage(d, bytes, false, true)) return;
+    if (d.SPARTA) return spartaImage(d);
     forEachLevel(d, [&d](int32_t last) { showLevel(d, last); });
     d.ATFREI();
     app::Uebergabe ub;

@@ -138,7 +138,8 @@ std::string imageName(std::span<const uint8_t> bytes) {
     return atr ? "IMAGE.ATR" : "IMAGE.XFD";
 }
 
-bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMemory) {
+bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMemory,
+               bool allowSparta) {
     const std::string name = imageName(bytes);
     writeScratchFile(name, bytes);
     disk.TMPPFAD(scratchFolder());
@@ -147,7 +148,7 @@ bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMem
     if (inMemory) disk.KEEPINMEMORY();
     if (!disk.SEKFORMAT(name)) return false;
     disk.LESEPCFILE(name);
-    if (disk.IOSTA > 0 || disk.SPARTA) return false;
+    if (disk.IOSTA > 0 || (disk.SPARTA && !allowSparta)) return false;
     disk.rootLevel();
     return true;
 }

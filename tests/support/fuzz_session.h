@@ -64,10 +64,11 @@ std::string imageName(std::span<const uint8_t> bytes);
 
 // Opens the bytes as the main window opens an image row (LADEIMAGE): format check, working
 // copy in the scratch folder, root level. False where the programs stop: an unusable or
-// unreadable image, or a SpartaDOS disk.
+// unreadable image, or a SpartaDOS disk unless `allowSparta` (as korvel-cli reads them).
 // With inMemory the working copy maps the image file as korvel-cli's does, instead of being
 // mirrored to the scratch folder as the desktop's is.
-bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMemory = false);
+bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMemory = false,
+               bool allowSparta = false);
 
 // Listings a walk makes at most, so one input cannot keep the harness busy for long.
 inline constexpr int MAX_LISTINGS = 256;

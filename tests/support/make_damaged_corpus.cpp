@@ -11,10 +11,13 @@
 #include "graphics/rgb_pixels.h"
 #include "graphics/surface.h"
 #include "support/disk_image_builder.h"
+#include "support/sparta_image_builder.h"
 
 using korvel::test::AtrOptions;
 using korvel::test::DiskImageBuilder;
 using korvel::test::FileOptions;
+using korvel::test::SpartaEntry;
+using korvel::test::SpartaImageBuilder;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -245,6 +248,54 @@ Bytes segmentsBad() {
     return b.atrBytes();
 }
 
+// --- SpartaDOS ---
+
+// A SpartaDOS disk with the same text and load file, the base of the SpartaDOS cases.
+SpartaImageBuilder healthySparta() {
+    SpartaImageBuilder b(SD_SECTORS, 128);
+    b.addFile("README", "TXT", README);
+    b.addFile("GAME", "COM", GAME);
+    return b;
+}
+
+void pokeWord(SpartaImageBuilder& b, int32_t sector, int32_t offset, int32_t value) {
+    b.poke(sector, offset, {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)});
+}
+
+// RING.DAT's second map points back at its first, and its length needs a third.
+Bytes spartaMapLoop() {
+    SpartaImageBuilder b = healthySparta();
+    const SpartaEntry ring = b.addFile("RING", "DAT", counting(std::size_t(b.perMap()) * 128 + 10));
+    pokeWord(b, b.maps(ring)[1], 0, b.maps(ring)[0]);
+    b.setLength(ring, 3 * b.perMap() * 128);
+    return b.atrBytes();
+}
+
+// GAMES>SELF opens GAMES again.
+Bytes spartaDirSelf() {
+    SpartaImageBuilder b = healthySparta();
+    const int32_t games = b.addDirectory("GAMES");
+    b.addFile("PACMAN", "COM", GAME, games);
+    b.addRawEntry(games, 0x28, b.directoryMap(games), 46, "SELF");
+    return b.atrBytes();
+}
+
+// LONG.DAT claims 100000 bytes with two data sectors; FAR.DAT's first data sector is 9999.
+Bytes spartaLengthAndFar() {
+    SpartaImageBuilder b = healthySparta();
+    b.setLength(b.addFile("LONG", "DAT", counting(256)), 100000);
+    const SpartaEntry far = b.addFile("FAR", "DAT", counting(200));
+    pokeWord(b, b.maps(far)[0], 4, 9999);
+    return b.atrBytes();
+}
+
+// The boot sector places the bitmap at sector 30000.
+Bytes spartaBitmapOutside() {
+    SpartaImageBuilder b = healthySparta();
+    pokeWord(b, 1, 16, 30000);
+    return b.atrBytes();
+}
+
 struct CorpusFile {
     const char* name;
     std::function<Bytes()> make;
@@ -271,6 +322,10 @@ const std::vector<CorpusFile> CORPUS = {
     {"basic_cut.atr", basicCut},
     {"koala_cut.atr", koalaCut},
     {"segments_bad.atr", segmentsBad},
+    {"sparta_map_loop.atr", spartaMapLoop},
+    {"sparta_dir_self.atr", spartaDirSelf},
+    {"sparta_length_far.atr", spartaLengthAndFar},
+    {"sparta_bitmap_outside.atr", spartaBitmapOutside},
 };
 
 }  // namespace
