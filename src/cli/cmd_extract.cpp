@@ -9,6 +9,7 @@
 #include "cli/cli_session.h"
 #include "cli/disk_extractor.h"
 #include "common/io_error.h"
+#include "common/strings.h"
 #include "disk/host_names.h"
 
 namespace korvel::cli {
@@ -79,19 +80,25 @@ std::string joinKey(const std::vector<std::string>& parts, std::size_t count) {
 }
 
 // Mirrored folders keep their names; each image's own folder gets a name of its own beside them.
-std::vector<Target> planTargets(const std::vector<BatchImage>& images) {
+// With `ignoreCase` (a FAT target) "Games/a.atr" and "games/A.ATR" share one folder, and get two
+// image folders in it.
+std::vector<Target> planTargets(const std::vector<BatchImage>& images, bool ignoreCase) {
     std::map<std::string, disk::HostNameSet> names;  // parent path -> names taken in it
+    const auto namesIn = [&](const std::vector<std::string>& parts, std::size_t count) -> auto& {
+        const std::string key = joinKey(parts, count);
+        return names.try_emplace(ignoreCase ? common::upperAscii(key) : key, ignoreCase)
+            .first->second;
+    };
     std::vector<Target> targets;
     for (const BatchImage& image : images) {
         std::vector<std::string> parts = splitRelative(image.relative);
         if (!parts.empty()) parts.pop_back();  // the image file itself
-        for (std::size_t i = 0; i < parts.size(); ++i) names[joinKey(parts, i)].reserve(parts[i]);
+        for (std::size_t i = 0; i < parts.size(); ++i) namesIn(parts, i).reserve(parts[i]);
         targets.push_back({image, parts});
     }
-    for (Target& t : targets) {
-        const std::string key = joinKey(t.components, t.components.size());
-        t.components.push_back(names[key].unique(imageFolderName(t.image.path)));
-    }
+    for (Target& t : targets)
+        t.components.push_back(
+            namesIn(t.components, t.components.size()).unique(imageFolderName(t.image.path)));
     return targets;
 }
 
@@ -147,7 +154,8 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
     }
     if (!openRoot(session, dir, root)) return EXIT_ERROR;
     bool ok = true;
-    const std::vector<Target> targets = planTargets(collectImages(session, named, o.folders, ok));
+    const std::vector<Target> targets =
+        planTargets(collectImages(session, named, o.folders, ok), root.ignoresCase());
     std::vector<BatchImage> images;
     for (const Target& t : targets) images.push_back(t.image);
     std::size_t next = 0;  // runBatch takes the images in order

@@ -107,6 +107,22 @@ TEST_F(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
     for (const std::string& name : names) EXPECT_TRUE(disk::atariName(name).has_value()) << name;
 }
 
+// Images whose names differ only in case get a folder each on FAT, also with --force.
+TEST_F(CliFatTarget, ImagesDifferingInCaseKeepTheirOwnFolders) {
+    const fs::path collection = folder.path() / "collection";
+    fs::create_directories(collection);
+    DiskImageBuilder other(720, 128);
+    other.addFile("OTHER", "COM", sampleBytes(9, 5));
+    sampleDisk().writeAtr(collection, "game.atr");
+    other.writeAtr(collection, "GAME.ATR");
+    const std::string out = (mount / "out").string();
+    const CliRun r = runCli({"extract", "--recursive", collection.string(), out, "--force"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(namesIn(mount / "out"), (std::vector<std::string>{"GAME/", "game~2/"}));
+    EXPECT_EQ(namesIn(mount / "out" / "GAME"), std::vector<std::string>{"OTHER.COM"});
+    EXPECT_EQ(contentOf(mount / "out" / "game~2" / "AUTORUN.SYS"), bytesText(autorun));
+}
+
 // A folder that cannot be made says why: a read-only file system, a link in the way.
 TEST_F(CliFatTarget, ErrorsNameThePathAndTheCause) {
     const std::string image = writeSample();
