@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <span>
@@ -67,7 +66,7 @@ QString toQString(std::string_view text) {
 TBildForm::TBildForm(const disk::AtariDisk& disk, app::Uebergabe& handover, Palette& palette,
                      const lang::Sprache& sprache, platform::Dialogs& dialogs, TFarbForm& farbForm,
                      QWidget* mainWindow)
-    : QDialog(mainWindow),
+    : OpeningDialog(mainWindow),
       disk(disk),
       handover(handover),
       palette(palette),
@@ -156,9 +155,9 @@ const QImage& TBildForm::picture() const {
     return Bild->image();
 }
 
-void TBildForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormActivate();
+void TBildForm::placeBesideMainWindow() {
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (mainWindow) move(mainWindow->pos() + OFFSET_FROM_MAIN_WINDOW);
 }
 
 void TBildForm::hideEvent(QHideEvent* event) {
@@ -188,8 +187,7 @@ void TBildForm::applicationStateChanged(Qt::ApplicationState state) {
 }
 
 void TBildForm::FormActivate() {
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (mainWindow) move(mainWindow->pos() + OFFSET_FROM_MAIN_WINDOW);
+    placeBesideMainWindow();
     SpracheEinstellen();
     setWindowTitle(QString::fromLatin1(common::upperAscii(common::ENTFLEER(atariName()))));
     const ViewSize size = viewSize(handover.MODE);

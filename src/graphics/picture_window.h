@@ -13,6 +13,7 @@
 #include "graphics/palette.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
+#include "platform/opening_dialog.h"
 
 class QAction;
 class QMenu;
@@ -38,7 +39,7 @@ enum class BildAction {
 };
 inline constexpr int BILD_ACTION_COUNT = 8;
 
-class TBildForm : public QDialog {
+class TBildForm : public platform::OpeningDialog {
     Q_OBJECT
 public:
     // Asks for the file to save to, starting in `folder` with the proposed `name`; nullopt when
@@ -77,7 +78,6 @@ public slots:
     void applicationStateChanged(Qt::ApplicationState state);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,7 +104,8 @@ private:
     void createActions();
     void createMenus();
     void createToolbar();
-    void FormActivate();
+    void placeBesideMainWindow() override;
+    void FormActivate() override;
     void SpracheEinstellen();
     std::string atariName() const;
 

@@ -1,9 +1,12 @@
 #include "platform/qt_dialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -11,6 +14,21 @@ namespace korvel::platform {
 
 namespace {
 const QString BOX_TITLE = QStringLiteral("KORVEL");
+// Room a title bar takes beside its caption: the window's icon and its buttons.
+constexpr int TITLE_BAR_BUTTONS = 140;
+
+// A box belongs to the window the user works in: the open modal window (text window, sector
+// editor), else the main window.
+QWidget* boxParent(QWidget* mainWindow) {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return mainWindow;
+}
+
+// Window managers cut the caption of a narrow box ("KO…EL"); this much width shows it whole
+// (title bars often use a bolder, larger font than the box, hence the allowance).
+int widthForCaption(const QWidget& box, const QString& caption) {
+    return box.fontMetrics().horizontalAdvance(caption) * 3 / 2 + TITLE_BAR_BUTTONS;
+}
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
@@ -36,7 +54,12 @@ std::string fromQt(const QString& text) {
 }
 
 Answer QtDialogs::message(std::string_view text, Icon icon, Buttons buttons) {
-    QMessageBox box(qtIcon(icon), BOX_TITLE, toQt(text), QMessageBox::NoButton, parent_);
+    QMessageBox box(qtIcon(icon), BOX_TITLE, toQt(text), QMessageBox::NoButton, boxParent(parent_));
+    // QMessageBox fixes its own size from its text; a spacer row under the text widens it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForCaption(box, BOX_TITLE), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     if (buttons == Buttons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -50,11 +73,15 @@ Answer QtDialogs::message(std::string_view text, Icon icon, Buttons buttons) {
 
 std::optional<std::string> QtDialogs::input(std::string_view caption, std::string_view prompt,
                                             std::string_view proposed) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, toQt(caption), toQt(prompt),
-                                               QLineEdit::Normal, toQt(proposed), &ok);
-    if (!ok) return std::nullopt;
-    return fromQt(text);
+    QInputDialog dialog(boxParent(parent_));
+    dialog.setWindowTitle(toQt(caption));
+    dialog.setLabelText(toQt(prompt));
+    dialog.setTextValue(toQt(proposed));
+    // The dialog's layout sets its minimum size from its controls: the input field is widened.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(widthForCaption(dialog, dialog.windowTitle()));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return fromQt(dialog.textValue());
 }
 
 std::optional<std::string> QtDesktop::chooseFolder(std::string_view start) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
-#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -31,7 +30,7 @@ const QPoint OFFSET_FROM_MAIN_WINDOW(50, 20);
 
 TEditForm::TEditForm(disk::AtariDisk& disk, const app::Uebergabe& handover,
                      platform::Dialogs& dialogs, const lang::Sprache& sprache, QWidget* parent)
-    : QDialog(parent), handover(handover), sprache(sprache), editor(disk, dialogs, sprache) {
+    : OpeningDialog(parent), handover(handover), sprache(sprache), editor(disk, dialogs, sprache) {
     initSectorEditorIcons();
     setObjectName("EditForm");
     setFont(QFont("Fixedsys"));
@@ -62,17 +61,16 @@ void TEditForm::setImageName(const std::string& name) {
     setWindowTitle(QString::fromStdString(name).toUpper());
 }
 
-void TEditForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormActivate();
+void TEditForm::placeBesideMainWindow() {
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
 }
 
 void TEditForm::FormActivate() {
     SpracheEinstellen();
     Iconleiste->show();
     action(EditAction::Symbolleiste)->setChecked(true);
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
+    placeBesideMainWindow();
     EditFeld->setCharColumnWidths(CHAR_COLUMN_WIDTH);
     EditFeld->setCharInput(editor.options.ASCIIEdit);
     editor.FormActivate(handover);

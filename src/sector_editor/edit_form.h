@@ -11,6 +11,7 @@
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
+#include "platform/opening_dialog.h"
 #include "sector_editor/sector_model.h"
 
 class QAction;
@@ -41,7 +42,7 @@ enum class EditAction {
 };
 inline constexpr int EDIT_ACTION_COUNT = 14;
 
-class TEditForm : public QDialog {
+class TEditForm : public platform::OpeningDialog {
     Q_OBJECT
 public:
     // Asks for the path of the image to save; nullopt when cancelled.
@@ -68,7 +69,6 @@ public:
     QToolBar* toolbar() const { return Iconleiste; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
@@ -89,7 +89,8 @@ private:
     void createMenus();
     void createToolbar();
     void SpracheEinstellen();
-    void FormActivate();
+    void placeBesideMainWindow() override;
+    void FormActivate() override;
     void FormClose();
     void refresh();
     void updateCommands();

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,7 +42,7 @@ QFont standardFont(int pointSize) {
 }  // namespace
 
 TTextForm::TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* parent)
-    : QDialog(parent), ctx(disk, handover) {
+    : OpeningDialog(parent), ctx(disk, handover) {
     initTextWindowIcons();
     setObjectName("TextForm");
     auto* layout = new QVBoxLayout(this);
@@ -78,14 +77,13 @@ void TTextForm::setSelection(int32_t row, const std::string& image) {
     imageName = image;
 }
 
-void TTextForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) FormActivate();
+void TTextForm::placeBesideMainWindow() {
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
 }
 
 void TTextForm::FormActivate() {
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
-    if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
+    placeBesideMainWindow();
     setWindowState(Qt::WindowNoState);
     SpracheEinstellen();
     TextFeld->setFont(standardFont(TEXT_FONT_SIZE));

@@ -15,6 +15,7 @@
 
 #include "app/handover.h"
 #include "disk/atari_disk.h"
+#include "platform/opening_dialog.h"
 #include "viewers/generator_context.h"
 #include "viewers/text_search.h"
 #include "viewers/text_window_logic.h"
@@ -52,7 +53,7 @@ enum class TextAction {
 };
 inline constexpr int TEXT_ACTION_COUNT = 16;
 
-class TTextForm : public QDialog {
+class TTextForm : public platform::OpeningDialog {
     Q_OBJECT
 public:
     // Asks for the file to save: initial folder and proposed name; nullopt when cancelled.
@@ -93,7 +94,6 @@ public:
     GenContext& context() { return ctx; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // The copy keys of the text area go through the Kopieren command and its enabled state.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -134,7 +134,8 @@ private:
     void COPYFREIGABE();
 
     // text_window.cpp
-    void FormActivate();
+    void placeBesideMainWindow() override;
+    void FormActivate() override;
     void showText(std::string&& text);
     void showSegmentControls();
     void TEXTPOS0();

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include "text_window_fixture.h"
 #include "viewers/up_down_control.h"
@@ -106,6 +107,39 @@ TEST_F(TextWindowTest, SegmentControlsAfterEachStartAddressAnswer) {
             EXPECT_EQ(text(), "");
     }
     EXPECT_EQ(form->segmentUpDown()->maximum(), 5);
+}
+
+// The window system honours the place of a window only when it is set before the native
+// window exists; a question of the opening belongs over the window, so it is shown first.
+TEST_F(TextWindowTest, PlacedBeforeItExistsAndAsksOnceShown) {
+    QWidget mainWindow;
+    mainWindow.move(100, 80);
+    viewers::TTextForm placed(f.disk, ub, &mainWindow);
+    std::optional<QPoint> placeWhenCreated;
+    struct CreationSpy : QObject {
+        QWidget* window;
+        std::optional<QPoint>* at;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::WinIdChange && !*at) *at = window->pos();
+            return false;
+        }
+    } spy;
+    spy.window = &placed;
+    spy.at = &placeWhenCreated;
+    placed.installEventFilter(&spy);
+    bool shownWhenAsked = false;
+    f.dialogs.whileAsking = [&] {
+        shownWhenAsked = placed.windowHandle() && placed.windowHandle()->isVisible();
+    };
+    answer({"$4000"});
+    ub.TYP = 1;
+    placed.setSelection(rowOf("GAME.COM"), "TEST.ATR");
+    placed.show();
+    ASSERT_TRUE(placeWhenCreated.has_value());
+    EXPECT_EQ(*placeWhenCreated, QPoint(150, 100));
+    EXPECT_EQ(f.dialogs.inputs.size(), 1u);
+    EXPECT_TRUE(shownWhenAsked);
+    placed.reject();
 }
 
 TEST_F(TextWindowTest, SteppingSegmentsWithTheUpDownControl) {

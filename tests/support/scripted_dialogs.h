@@ -1,6 +1,7 @@
 #pragma once
 // A Dialogs fake for tests: records every box and answers from queues.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct ScriptedDialogs : platform::Dialogs {
     std::vector<ShownInput> inputs;
     std::deque<platform::Answer> answers;                 // for Yes/No questions; default No
     std::deque<std::optional<std::string>> inputAnswers;  // default: cancelled
+    std::function<void()> whileAsking;                    // runs while an input box is open
 
     platform::Answer message(std::string_view text, platform::Icon icon,
                              platform::Buttons buttons) override {
@@ -38,6 +40,7 @@ struct ScriptedDialogs : platform::Dialogs {
     std::optional<std::string> input(std::string_view caption, std::string_view prompt,
                                      std::string_view proposed) override {
         inputs.push_back({std::string(caption), std::string(prompt), std::string(proposed)});
+        if (whileAsking) whileAsking();
         if (inputAnswers.empty()) return std::nullopt;
         auto a = inputAnswers.front();
         inputAnswers.pop_front();
