@@ -1,8 +1,12 @@
 // Extracting a disk's directory tree into a PC folder (see disk_extractor.h).
 #include "cli/disk_extractor.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <string_view>
 
+#include "cli/extract_texts.h"
 #include "cli/tree_listing.h"
 #include "common/io_error.h"
 #include "disk/host_names.h"
@@ -15,11 +19,26 @@ namespace {
 constexpr int32_t MAX_DEPTH = disk::STAPEL_LEVELS - 1;
 
 // What the files of one disk may add up to on the PC. A sound disk's files fit in the disk
-// itself; entries whose chains share sectors can repeat the same sectors without end (64
-// entries a directory sector, thousands of directories), so a few megabytes of image could fill
-// the PC's disk. Four times the disk plus a megabyte leaves room for any real cross-links.
+// itself. DOS 2 files are read so that each sector is read once (entries that run into the
+// sectors of a file read before are cross-linked and not written), so they stay within twice
+// the disk; the bound holds the SpartaDOS reader, whose entries may share their sector maps.
 int64_t outputLimit(const disk::AtariDisk& disk) {
     return 4 * static_cast<int64_t>(disk.workingCopy().size()) + (int64_t{1} << 20);
+}
+
+// Statuses of entries that need no sector of their own (any number of them can share one
+// chain, start outside the disk or open one directory), and how many of each are listed.
+constexpr std::array<std::string_view, 3> SUMMARISED = {"cross_linked", "bad_start", "skipped"};
+constexpr int64_t MAX_LISTED_LINES = 256;
+
+// `text` with "%1" and "%2" replaced.
+std::string filled(std::string_view text, const std::string& one, const std::string& two) {
+    std::string out(text);
+    for (const auto& [mark, value] : {std::pair{"%1", &one}, std::pair{"%2", &two}}) {
+        const std::size_t at = out.find(mark);
+        if (at != std::string::npos) out.replace(at, 2, *value);
+    }
+    return out;
 }
 
 std::string writeError(int err) {
@@ -50,6 +69,7 @@ nlohmann::ordered_json ExtractLine::json() const {
     if (!directory) j["bytes"] = bytes;
     j["status"] = status;
     j["message"] = message;
+    if (more > 0) j["more"] = more;
     return j;
 }
 
@@ -65,6 +85,7 @@ void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) 
     noDirectory_ = root.end == disk::DirectoryEnd::OutsideDisk && root.sectorsRead == 0;
     budget_ = outputLimit(disk_);
     extractDirectory(0, folder, shown);
+    summarise(shown);
 }
 
 void DiskExtractor::extractDirectory(int32_t dir, const SafeFolder& folder,
@@ -98,7 +119,22 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
         return problem(entry, hostPath, false, "limit",
                        "not extracted: the disk's files add up to more than " +
                            std::to_string(outputLimit(disk_)) + " bytes");
-    const disk::FileContent content = reader_.read(e);
+    disk::FileContent content;
+    if (disk_.SPARTA) {
+        content = reader_.read(e);
+    } else {
+        disk::SharedRead read = shared_.read(e, entry);
+        if (read.sharedWith >= 0) {
+            // Its sectors are written once, as the file that read them first.
+            if (listed("cross_linked"))
+                lines_.push_back(
+                    {tree_.displayPath(entry), hostPath, false, 0, "cross_linked",
+                     filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED),
+                            std::to_string(read.sharedFrom), tree_.displayPath(read.sharedWith))});
+            return;
+        }
+        content = std::move(read.content);
+    }
     if (content.end == disk::ChainEnd::BadStart)
         return problem(
             entry, hostPath, false, "bad_start",
@@ -156,7 +192,23 @@ void DiskExtractor::extractSubdirectory(int32_t entry, const SafeFolder& folder,
 
 void DiskExtractor::problem(int32_t entry, const std::string& hostPath, bool directory,
                             const std::string& status, const std::string& message) {
-    lines_.push_back({tree_.displayPath(entry), hostPath, directory, 0, status, message});
+    if (listed(status))
+        lines_.push_back({tree_.displayPath(entry), hostPath, directory, 0, status, message});
+}
+
+bool DiskExtractor::listed(const std::string& status) {
+    if (std::find(SUMMARISED.begin(), SUMMARISED.end(), status) == SUMMARISED.end()) return true;
+    auto [it, added] = unlisted_.try_emplace(status, -MAX_LISTED_LINES);
+    return ++it->second <= 0;
+}
+
+void DiskExtractor::summarise(const std::string& shown) {
+    for (const auto& [status, more] : unlisted_) {
+        if (more <= 0) continue;
+        const std::string text = filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_MORE_LINES),
+                                        std::to_string(more), status);
+        lines_.push_back({"", shown, false, 0, status, text, more});
+    }
 }
 
 }  // namespace korvel::cli

@@ -2,7 +2,11 @@
 // Writes every file of an open disk into a PC folder, subdirectories as folders, under the
 // host names of disk/host_names.h, and says per file what happened. Nothing is written outside
 // the folder (see cli/safe_folder.h); an existing file is kept unless replacing is asked for.
+// Each sector of a DOS 2 disk is written once: an entry whose chain runs into the sectors of a
+// file read before is reported as cross-linked, not written again, so the work stays bounded
+// by the disk however many entries share its chains.
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "disk/atari_disk.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_reader.h"
+#include "disk/shared_chain_reader.h"
 
 namespace korvel::cli {
 
@@ -20,9 +25,10 @@ struct ExtractLine {
     std::string hostPath;   // the PC path, the folder as given first
     bool directory = false;
     int64_t bytes = 0;    // bytes written
-    std::string status;   // "ok", "incomplete", "bad_start", "exists", "io_error", "skipped",
-                          // "limit"
+    std::string status;   // "ok", "incomplete", "bad_start", "cross_linked", "exists",
+                          // "io_error", "skipped", "limit"
     std::string message;  // "ok" or the problem in words
+    int64_t more = 0;     // a summary line: the entries of this status not listed
 
     bool ok() const { return status == "ok"; }
     // "path<TAB>bytes<TAB>message" ("-" for the bytes of a directory).
@@ -33,7 +39,7 @@ struct ExtractLine {
 class DiskExtractor {
 public:
     DiskExtractor(const disk::AtariDisk& disk, const disk::DiskReader& reader, bool replace)
-        : disk_(disk), reader_(reader), replace_(replace) {}
+        : disk_(disk), reader_(reader), replace_(replace), shared_(disk) {}
 
     // Extracts the whole tree into `folder`, shown as `shown` in the lines.
     void extract(const SafeFolder& folder, const std::string& shown);
@@ -50,7 +56,11 @@ private:
     disk::DirectoryTree tree_;
     std::vector<ExtractLine> lines_;
     bool noDirectory_ = false;
-    int64_t budget_ = 0;  // bytes this disk may still write (see outputLimit)
+    int64_t budget_ = 0;              // bytes this disk may still write (see outputLimit)
+    disk::SharedChainReader shared_;  // DOS 2 files, each sector read once
+    // Lines of the statuses whose entries need no sector of their own, so that a crafted disk
+    // can have any number of them: listed up to a limit, then counted.
+    std::map<std::string, int64_t> unlisted_;
 
     void extractDirectory(int32_t dir, const SafeFolder& folder, const std::string& shown);
     void extractFile(int32_t entry, const SafeFolder& folder, const std::string& hostPath,
@@ -59,6 +69,8 @@ private:
                              const std::string& name);
     void problem(int32_t entry, const std::string& hostPath, bool directory,
                  const std::string& status, const std::string& message);
+    bool listed(const std::string& status);
+    void summarise(const std::string& shown);
 };
 
 }  // namespace korvel::cli

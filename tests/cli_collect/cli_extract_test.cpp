@@ -9,6 +9,7 @@
 
 #include "cli/cli_fixture.h"
 #include "disk/host_names.h"
+#include "support/crafted_disks.h"
 #include "support/testdata.h"
 
 namespace korvel::test {
@@ -153,11 +154,12 @@ TEST_F(CliExtract, BrokenChainIsExtractedAsFarAsItGoes) {
     EXPECT_FALSE(fs::exists(out() / "LOST.DAT"));
 }
 
-// 64 entries on one chain of nearly the whole disk: a 90 KB image would write 5.6 MB. What is
-// written stays within a few times the disk, the rest is reported.
-TEST_F(CliExtract, EntriesSharingOneLongChainCannotFloodThePc) {
+// 64 entries on one chain of nearly the whole disk: a 90 KB image would write 5.6 MB. The chain
+// is written once, as the first entry; the others are reported as cross-linked.
+TEST_F(CliExtract, EntriesSharingOneLongChainAreWrittenOnce) {
     DiskImageBuilder b(720, 128);
-    const uint16_t first = b.addFile("LONG", "DAT", sampleBytes(600 * 125, 7));
+    const std::vector<uint8_t> data = sampleBytes(600 * 125, 7);
+    const uint16_t first = b.addFile("LONG", "DAT", data);
     for (int32_t i = 1; i < 64; ++i) {
         char name[12];
         std::snprintf(name, sizeof name, "COPY%02d  DAT", static_cast<int>(i));
@@ -169,10 +171,42 @@ TEST_F(CliExtract, EntriesSharingOneLongChainCannotFloodThePc) {
     const auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["files"].size(), 64u);
     EXPECT_EQ(j["files"][0]["status"], "ok");
-    EXPECT_EQ(j["files"][63]["status"], "limit");
-    uintmax_t written = 0;
-    for (const auto& e : fs::directory_iterator(out())) written += e.file_size();
-    EXPECT_LE(written, 4 * fs::file_size(image) + (1u << 20));
+    EXPECT_EQ(j["files"][63]["status"], "cross_linked");
+    EXPECT_EQ(j["files"][63]["message"], "not extracted, cross-linked: the sectors from " +
+                                             std::to_string(first) +
+                                             " on belong to LONG.DAT already");
+    EXPECT_EQ(tree(out()), std::vector<std::string>{"LONG.DAT"});
+    EXPECT_EQ(slurp(out() / "LONG.DAT"), data);
+}
+
+// A crafted disk of 65535 sectors whose 63,064 file entries in 1000 directories all share one
+// chain through every sector: the chain is written once, the directories are made, the report
+// names the first entries that share it and counts the rest; check, too, names the first and
+// counts the rest.
+TEST_F(CliExtract, CraftedDiskOfEntriesSharingOneChain) {
+    const fs::path image = sharedChainDisk(65535, 1000).writeAtr(folder.path(), "HUGE.ATR");
+    const CliRun r = runCli({"extract", image.string(), out().string()});
+    EXPECT_EQ(r.status, 1);
+    std::istringstream text(r.out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 258u) << r.out.substr(0, 2000);
+    const std::string folderShown = out().string();
+    EXPECT_EQ(lines[0], folderShown + "/D0/D0/F0.DAT\t" + std::to_string(65532 * 253) + "\tok");
+    EXPECT_EQ(lines[1], folderShown +
+                            "/D0/D0/F1.DAT\t-\tnot extracted, cross-linked: the sectors from 4 on "
+                            "belong to D0>D0>F0.DAT already");
+    EXPECT_EQ(lines.back(),
+              folderShown + "\t-\t... and 62807 more entries with the status cross_linked");
+    EXPECT_EQ(fs::file_size(out() / "D0" / "D0" / "F0.DAT"), 65532u * 253u);
+    EXPECT_TRUE(fs::is_directory(out() / "D14" / "D39"));
+
+    const CliRun check = runCli({"check", image.string()});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("D14>F41.DAT: 65532 sectors also held by D14>F40.DAT: 4-65535\n"
+                             "... and 63062 more entries sharing sectors 4-65535\n"),
+              std::string::npos)
+        << check.out.substr(0, 2000);
 }
 
 TEST_F(CliExtract, FilesOfAnyLength) {
@@ -192,9 +226,12 @@ TEST_F(CliExtract, RealImagesGiveWhatGetGives) {
         const std::string image = (testdataDir() / "images" / name).string();
         const fs::path dir = out() / name;
         const CliRun r = runCli({"extract", image, dir.string(), "--json"});
-        ASSERT_EQ(r.status, 0) << name << r.err;
+        // MSBASIC's TEST.TMP was left open over CIOUSR's sectors: written once, as CIOUSR.
+        const bool crossLinked = name == "atari8bitbot_MSBASIC.atr"sv;
+        ASSERT_EQ(r.status, crossLinked ? 1 : 0) << name << r.err;
         const auto result = nlohmann::json::parse(r.out);
         for (const auto& f : result["files"]) {
+            if (crossLinked && f["status"] == "cross_linked") continue;
             const CliRun get = runCli({"get", image, f["atari_path"].get<std::string>()});
             const std::vector<uint8_t> expected(get.out.begin(), get.out.end());
             EXPECT_EQ(slurp(f["path"].get<std::string>()), expected) << f["path"];

@@ -1,0 +1,43 @@
+// Reading every file of a disk with each sector read once (see shared_chain_reader.h).
+#include "disk/shared_chain_reader.h"
+
+#include <algorithm>
+
+namespace korvel::disk {
+
+SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
+    const uint8_t mask = linkMaskFor(disk_, entry.flag);
+    std::vector<int32_t>& readBy = readBy_[mask == 255 ? 1 : 0];
+    if (readBy.empty()) readBy.assign(static_cast<std::size_t>(std::max(disk_.SEK_MAX, 0)) + 1, -1);
+    SharedRead r;
+    int32_t s = entry.start;
+    if (disk_.sector(s).empty()) {
+        r.content.end = ChainEnd::BadStart;
+        return r;
+    }
+    while (s != 0) {
+        const auto sec = disk_.sector(s);
+        if (sec.empty()) {
+            r.content.end = ChainEnd::Broken;
+            break;
+        }
+        int32_t& by = readBy[static_cast<std::size_t>(s)];
+        if (by == index) {
+            r.content.end = ChainEnd::Looped;
+            break;
+        }
+        if (by >= 0) {
+            r = {{}, s, by};
+            break;
+        }
+        by = index;
+        // As the chain walk reads it: the byte count, cut to the data area, at least one byte.
+        const auto len = static_cast<int32_t>(sec.size());
+        const int32_t count = std::max(1, std::min<int32_t>(sec[sec.size() - 1], len - 3));
+        r.content.bytes.insert(r.content.bytes.end(), sec.begin(), sec.begin() + count);
+        s = (sec[sec.size() - 3] & mask) * 256 + sec[sec.size() - 2];
+    }
+    return r;
+}
+
+}  // namespace korvel::disk
