@@ -58,4 +58,38 @@ test::DiskImageBuilder largestDisk() {
     return b;
 }
 
+test::DiskImageBuilder programDisk32k() {
+    constexpr uint16_t START = 0x2000;
+    constexpr std::size_t SIZE = 32768 - 12;  // FF FF, two headers and the run address
+    std::vector<uint8_t> seg;
+    while (seg.size() + 96 < SIZE) {
+        const auto at = static_cast<uint16_t>(START + seg.size());
+        const auto next = static_cast<uint16_t>(at + 96);
+        // LDA table,X / STA COLBK / LDA SAVMSC / JSR next block / DEX / BNE start, NOPs, 64 data
+        // bytes, which a branch (BEQ to the next block) skips
+        const uint8_t lo = static_cast<uint8_t>(at + 32), hi = static_cast<uint8_t>((at + 32) >> 8);
+        // clang-format off
+        const std::vector<uint8_t> code = {0xBD, lo, hi, 0x8D, 0x1A, 0xD0, 0xA5, 0x58, 0x20,
+                                           static_cast<uint8_t>(next),
+                                           static_cast<uint8_t>(next >> 8),
+                                           0xCA, 0xD0, 0xF2, 0xF0, 0x50};
+        // clang-format on
+        seg.insert(seg.end(), code.begin(), code.end());
+        seg.resize(seg.size() + 16, 0xEA);  // NOPs up to the table
+        for (int i = 0; i < 64; ++i) seg.push_back(static_cast<uint8_t>(i * 37 + seg.size()));
+        seg.resize(static_cast<std::size_t>(next - START), 0x00);
+    }
+    seg.resize(SIZE, 0x00);
+    std::vector<uint8_t> file = {0xFF, 0xFF, static_cast<uint8_t>(START),
+                                 static_cast<uint8_t>(START >> 8)};
+    const auto end = static_cast<uint16_t>(START + SIZE - 1);
+    file.insert(file.end(), {static_cast<uint8_t>(end), static_cast<uint8_t>(end >> 8)});
+    file.insert(file.end(), seg.begin(), seg.end());
+    file.insert(file.end(), {0xE0, 0x02, 0xE1, 0x02, static_cast<uint8_t>(START),
+                             static_cast<uint8_t>(START >> 8)});
+    test::DiskImageBuilder b(720, 128);
+    b.addFile("PROGRAM", "COM", file);
+    return b;
+}
+
 }  // namespace korvel::bench

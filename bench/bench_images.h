@@ -15,5 +15,8 @@ test::DiskImageBuilder disk32k();
 // The largest MyDOS disk, 65535 sectors of 256 bytes, nearly full and sound: 30 subdirectories
 // of 64 files of 33 sectors each.
 test::DiskImageBuilder largestDisk();
+// A 720-sector disk holding PROGRAM.COM, a binary load file of 32 KiB in all: one segment of
+// code blocks (register stores, subroutine calls, loops) and data tables, and its run address.
+test::DiskImageBuilder programDisk32k();
 
 }  // namespace korvel::bench

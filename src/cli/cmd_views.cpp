@@ -1,6 +1,8 @@
 // korvel-cli hex, segments, disasm, basic and tree: the text window's generators on the command
 // line. Each prints exactly the lines the window shows; the start-address box is answered with
-// --start, the segment up/down control with --segment.
+// --start, the segment up/down control with --segment. disasm --source writes ca65 source that
+// assembles back to the file instead.
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "cli/view_range.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_check.h"
+#include "viewers/asm_source.h"
 #include "viewers/basic_listing.h"
 #include "viewers/directory_report.h"
 #include "viewers/disassembler.h"
@@ -27,6 +30,9 @@ struct ViewOptions {
     std::string atariPath;
     std::string start = "0";         // what the user types into the start-address box
     std::optional<int32_t> segment;  // hex only: the up/down control moved to this number
+    bool source = false;             // disasm: ca65 source of the whole file
+    bool symbols = false;            // with source: register and OS variable names
+    std::string org = "2000";        // with source: load address of a file that is no load file
 };
 
 struct TreeOptions {
@@ -37,9 +43,41 @@ struct TreeOptions {
 // Display modes of the text window (TYP).
 enum ViewMode : int32_t { HEX = 1, SEGMENTS = 2, DISASM = 3, BASIC = 4 };
 
+// A 16-bit address typed as hex: "2000", "$2000" or "0x2000".
+std::optional<uint16_t> parseOrg(std::string_view text) {
+    if (text.starts_with('$'))
+        text.remove_prefix(1);
+    else if (text.starts_with("0x") || text.starts_with("0X"))
+        text.remove_prefix(2);
+    uint32_t value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || value > 0xFFFF)
+        return std::nullopt;
+    return static_cast<uint16_t>(value);
+}
+
+std::string checkOrg(const std::string& text) {
+    return parseOrg(text) ? std::string() : "expected a hex address from 0 to FFFF";
+}
+
+// disasm --source: the whole file (not only the viewer's first 32 KiB) as ca65 source.
+int runSource(CliSession& session, const ViewOptions& o) {
+    if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
+    bool complete = true;
+    const std::vector<uint8_t> bytes =
+        session.disk().readWholeFile(session.handover.SEK_NR, &complete);
+    viewers::SourceOptions options;
+    options.org = *parseOrg(o.org);
+    options.symbols = o.symbols;
+    options.title = o.atariPath;
+    if (!writeStdout(session, viewers::ca65Source(bytes, options))) return EXIT_ERROR;
+    return complete ? EXIT_OK : session.fail(CLI_CHAIN_CUT, o.atariPath);
+}
+
 // Runs the generator of `mode` on the file ATARIPATH; 1 when the generator showed an error box
 // (not a load file, not Atari BASIC), the lines shown so far are printed all the same.
 int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
+    if (o.source) return runSource(session, o);
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
     app::Uebergabe& ub = session.handover;
@@ -133,6 +171,19 @@ void addFileView(CLI::App& app, CliSession& session, const std::string& name,
         cmd->add_option("--start", o->start,
                         "Start address in hex for a load file ($2000), else a byte number; "
                         "default 0");
+    if (mode == DISASM) {
+        CLI::Option* source = cmd->add_flag(
+            "--source", o->source,
+            "Write ca65 source of the whole file that cl65 -t none assembles back to it");
+        cmd->add_flag("--symbols", o->symbols,
+                      "With --source: name hardware registers and OS variables")
+            ->needs(source);
+        cmd->add_option("--org", o->org,
+                        "With --source: load address in hex of a file that is no load file "
+                        "(default 2000)")
+            ->check(CLI::Validator(checkOrg, "ADDRESS"))
+            ->needs(source);
+    }
     if (mode == HEX)
         cmd->add_option("--segment", o->segment, "Show this segment of a load file (1 = first)");
 }
