@@ -33,6 +33,7 @@ struct ViewOptions {
     bool source = false;             // disasm: ca65 source of the whole file
     bool symbols = false;            // with source: register and OS variable names
     std::string org = "2000";        // with source: load address of a file that is no load file
+    std::string dialect = "auto";    // basic: atari, turbo or auto (Turbo when its tokens occur)
 };
 
 struct TreeOptions {
@@ -58,6 +59,12 @@ std::optional<uint16_t> parseOrg(std::string_view text) {
 
 std::string checkOrg(const std::string& text) {
     return parseOrg(text) ? std::string() : "expected a hex address from 0 to FFFF";
+}
+
+viewers::BasicDialect basicDialect(const std::string& option, std::span<const uint8_t> data) {
+    if (option == "atari") return viewers::BasicDialect::Atari;
+    if (option == "turbo") return viewers::BasicDialect::Turbo;
+    return viewers::detectBasicDialect(data);
 }
 
 // disasm --source: the whole file (not only the viewer's first 32 KiB) as ca65 source.
@@ -99,7 +106,8 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
             viewers::ASSEMBL(ctx, lines);
             break;
         case BASIC:
-            viewers::BASICLIST(ctx, lines);
+            ub.I_MAX = d.LESEFILE(ub.SEK_NR);
+            viewers::basicListBuffer(ctx, lines, basicDialect(o.dialect, ctx.data()));
             break;
     }
     // Checked once the generator has read the file, so that it is read only once.
@@ -184,6 +192,11 @@ void addFileView(CLI::App& app, CliSession& session, const std::string& name,
             ->check(CLI::Validator(checkOrg, "ADDRESS"))
             ->needs(source);
     }
+    if (mode == BASIC)
+        cmd->add_option("--dialect", o->dialect,
+                        "atari, turbo (Turbo-BASIC XL) or auto: turbo when the program uses its "
+                        "tokens (default)")
+            ->transform(CLI::IsMember({"atari", "turbo", "auto"}, CLI::ignore_case));
     if (mode == HEX)
         cmd->add_option("--segment", o->segment, "Show this segment of a load file (1 = first)");
 }
@@ -194,7 +207,8 @@ void registerViewCommands(CLI::App& app, CliSession& session) {
     addFileView(app, session, "hex", "Print a file as hex dump", HEX);
     addFileView(app, session, "segments", "Print the segments of a binary load file", SEGMENTS);
     addFileView(app, session, "disasm", "Print a file as 6502 assembler code", DISASM);
-    addFileView(app, session, "basic", "Print an Atari BASIC program as listing", BASIC);
+    addFileView(app, session, "basic", "Print an Atari BASIC or Turbo-BASIC XL program as listing",
+                BASIC);
 
     auto tree = std::make_shared<TreeOptions>();
     CLI::App* cmd = session.addCommand(app, "tree", "Print the directory report of an image",

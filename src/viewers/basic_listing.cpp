@@ -66,15 +66,52 @@ void BasicDecoder::appendText(std::string& text, int32_t& p, bool mapped) const 
     }
 }
 
+// The name of statement token S in the decoder's dialect; nullptr when unknown.
+const std::string_view* BasicDecoder::statement(uint8_t S) {
+    const std::string_view* name = statementName(S, dialect_);
+    if (name && S > LAST_STATEMENT) turboSeen = true;
+    return name;
+}
+
+// The BCD constant after the token at p; Turbo-BASIC XL's hexadecimal ones as "$" and four
+// digits (a value that is no 16-bit integer falls back to decimal).
+void BasicDecoder::appendNumber(std::string& text, int32_t p, bool hex) const {
+    std::array<uint8_t, 6> bcd;
+    for (int32_t i = 0; i < 6; ++i) bcd[static_cast<std::size_t>(i)] = byteAt(p + 1 + i);
+    if (bcd[0] == 0) bcd[0] = 0x40;  // the stored zero
+    if (hex) {
+        // d1d2.d3d4... x 100^(E-64): an integer below 65536 has E from 0x40 to 0x42
+        const int32_t pairs = bcd[0] - 0x40 + 1;
+        uint32_t value = 0;
+        bool integer = pairs >= 1 && pairs <= 3;
+        for (int32_t i = 0; i < 5 && integer; ++i) {
+            const uint8_t b = bcd[static_cast<std::size_t>(i + 1)];
+            const uint32_t pair = (b >> 4) * 10u + (b & 0xF);
+            if (i < pairs)
+                value = value * 100 + pair;
+            else if (pair != 0)
+                integer = false;
+        }
+        if (integer && value <= 0xFFFF) {
+            static constexpr char DIGITS[] = "0123456789ABCDEF";
+            text += '$';
+            for (int shift = 12; shift >= 0; shift -= 4) text += DIGITS[(value >> shift) & 0xF];
+            return;
+        }
+    }
+    text += BCDTOSTRING(bcd);
+}
+
 // The statement whose token is at p (after ":" or THEN); false when the line is done.
 bool BasicDecoder::appendStatement(std::string& text, int32_t& p) {
     if (p >= end_) return false;
     const uint8_t S = DATEN_[p];
-    if (S > LAST_STATEMENT) {
+    const std::string_view* name = statement(S);
+    if (!name) {
         unknownToken(text);
         return false;
     }
-    text += TOKENLST[S];
+    text += *name;
     ++p;
     if (S > 1) return true;
     appendText(text, p, false);  // REM or DATA: the rest of the line is text
@@ -84,13 +121,12 @@ bool BasicDecoder::appendStatement(std::string& text, int32_t& p) {
 // One token of a statement at p; false when the line is done.
 bool BasicDecoder::appendToken(std::string& text, int32_t& p) {
     const uint8_t T = DATEN_[p];
-    if (T == TOK_NUMBER) {
+    const bool hex = T == TOK_HEX_NUMBER && dialect_ == BasicDialect::Turbo;
+    if (T == TOK_NUMBER || hex) {
         // A constant cut off by the end of the file has no value to show; the line ends there.
         if (p + 7 > end_) return false;
-        std::array<uint8_t, 6> bcd;
-        for (int32_t i = 0; i < 6; ++i) bcd[static_cast<std::size_t>(i)] = byteAt(p + 1 + i);
-        if (bcd[0] == 0) bcd[0] = 0x40;  // the stored zero
-        text += BCDTOSTRING(bcd);
+        appendNumber(text, p, hex);
+        turboSeen = turboSeen || hex;
         p += 7;
     } else if (T == TOK_STRING) {
         const int32_t n = byteAt(p + 1);
@@ -118,8 +154,9 @@ bool BasicDecoder::appendToken(std::string& text, int32_t& p) {
             p += 2;
             return appendStatement(text, p);
         }
-    } else if (T >= TOK_FIRST_OPERATOR && T <= TOK_LAST_OPERATOR) {
-        text += OPERANDLIST[T];
+    } else if (const std::string_view* name = operatorName(T, dialect_)) {
+        text += *name;
+        turboSeen = turboSeen || T > TOK_LAST_OPERATOR;
         ++p;
     } else {
         unknownToken(text);
@@ -141,14 +178,15 @@ std::string BasicDecoder::BASICZEILE(int32_t Z_IX) {
     lineNumber_ = std::to_string(number);
 
     std::string text = lineNumber_ + " ";
-    if (TOKEN > LAST_STATEMENT) unknownToken(text);
+    const std::string_view* name = statementName(TOKEN, dialect_);
+    if (!name) unknownToken(text);
     if (number == END_LINE_NUMBER) return std::string(LIST_END);
     if (BRK) return text;
     if (length < MIN_LINE_LENGTH) {
         unknownToken(text);
         return text;
     }
-    text += TOKENLST[TOKEN];
+    text += *statement(TOKEN);
     int32_t p = 5;
     if (TOKEN <= 1) {  // REM or DATA
         appendText(text, p, true);
@@ -164,8 +202,8 @@ void BASICLIST(GenContext& ctx, LineSink& sink) {
     basicListBuffer(ctx, sink);
 }
 
-void basicListBuffer(GenContext& ctx, LineSink& sink) {
-    BasicDecoder decoder(ctx.data(), ctx.dialogs());
+void basicListBuffer(GenContext& ctx, LineSink& sink, BasicDialect dialect) {
+    BasicDecoder decoder(ctx.data(), ctx.dialogs(), dialect);
     decoder.LESEHEADER();
     decoder.LESEVARLISTE();
     if (!decoder.lineInData(decoder.NX_LINE)) {
@@ -177,6 +215,24 @@ void basicListBuffer(GenContext& ctx, LineSink& sink) {
         const std::string text = decoder.BASICZEILE(decoder.NX_LINE);
         if (text == LIST_END || !out.put(text) || decoder.BRK) return;
     }
+}
+
+}  // namespace korvel::viewers
+
+namespace korvel::viewers {
+
+BasicDialect detectBasicDialect(std::span<const uint8_t> data) {
+    platform::SilentDialogs silent;
+    BasicDecoder decoder(data, silent, BasicDialect::Turbo);
+    decoder.LESEHEADER();
+    decoder.LESEVARLISTE();
+    // Every line is visited once at most: each step moves forward through the data.
+    for (int32_t at = decoder.NX_LINE; decoder.lineInData(at) && !decoder.BRK;) {
+        if (decoder.BASICZEILE(at) == LIST_END || decoder.turboSeen) break;
+        if (decoder.NX_LINE <= at) break;
+        at = decoder.NX_LINE;
+    }
+    return decoder.turboSeen ? BasicDialect::Turbo : BasicDialect::Atari;
 }
 
 }  // namespace korvel::viewers

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/dialogs.h"
+#include "viewers/basic_tokens.h"
 #include "viewers/generator_context.h"
 
 namespace korvel::viewers {
@@ -28,13 +29,15 @@ inline constexpr uint16_t END_LINE_NUMBER = 32768;  // the direct-mode line afte
 // Decoder state of one listing, reading only `data` (the bytes of the file).
 class BasicDecoder {
 public:
-    BasicDecoder(std::span<const uint8_t> data, platform::Dialogs& dialogs)
-        : data_(data), dialogs_(dialogs) {}
+    BasicDecoder(std::span<const uint8_t> data, platform::Dialogs& dialogs,
+                 BasicDialect dialect = BasicDialect::Atari)
+        : data_(data), dialogs_(dialogs), dialect_(dialect) {}
 
     RHEADER HEADER;
     int32_t NX_LINE = 0, ST_VARTAB = 14, EN_VARTAB = 14, EN_TOKAREA = 14;
     std::array<std::string, 128> VARTAB;  // variable names by number; "" when unnamed
-    bool BRK = false;  // an unknown token was met: the listing stops after this line
+    bool BRK = false;        // an unknown token was met: the listing stops after this line
+    bool turboSeen = false;  // a token only Turbo-BASIC XL knows was listed
 
     // Reads the 14 header bytes (missing bytes count as 0) and the positions derived from them.
     void LESEHEADER();
@@ -53,6 +56,7 @@ public:
 private:
     std::span<const uint8_t> data_;
     platform::Dialogs& dialogs_;
+    BasicDialect dialect_;
     std::array<uint8_t, 256> DATEN_{};  // the current line, zero past its copied bytes
     int32_t end_ = 0;                   // bytes of the current line that lie in the data
     std::string lineNumber_;
@@ -63,13 +67,18 @@ private:
     void appendText(std::string& text, int32_t& p, bool mapped) const;
     bool appendStatement(std::string& text, int32_t& p);
     bool appendToken(std::string& text, int32_t& p);
+    const std::string_view* statement(uint8_t S);
+    void appendNumber(std::string& text, int32_t p, bool hex) const;
 };
 
 // Mode 4: reads the file (SEK_NR) and lists it until the end marker or an unknown token. A file
 // whose first line lies outside its data is no BASIC program: the "Kein ATARI-Basic!" box
 // alone, and no text.
 void BASICLIST(GenContext& ctx, LineSink& sink);
-// BASICLIST on the file already in APUFFER[0..I_MAX], without reading the disk.
-void basicListBuffer(GenContext& ctx, LineSink& sink);
+// BASICLIST on the file already in APUFFER[0..I_MAX], without reading the disk; the text
+// window lists Atari BASIC, korvel-cli also Turbo-BASIC XL.
+void basicListBuffer(GenContext& ctx, LineSink& sink, BasicDialect dialect = BasicDialect::Atari);
+// Turbo when the program in `data` lists a token that only Turbo-BASIC XL knows, else Atari.
+BasicDialect detectBasicDialect(std::span<const uint8_t> data);
 
 }  // namespace korvel::viewers

@@ -25,7 +25,39 @@ const std::array<std::string_view, 85> OPERANDLIST = {
     "EXP",    "LOG",    "CLOG",   "SQR",    "SGN",    "ABS",    "INT",    "PADDLE",  // 0x4A
     "STICK",  "PTRIG",  "STRIG",                                                     // 0x52
 };
+
+// Statements without arguments have no trailing space, as POP.
+const std::array<std::string_view, 45> TURBO_STATEMENTS = {
+    "DPOKE ",  "MOVE ",   "-MOVE ",  "*F ",     "REPEAT",  "UNTIL ",  "WHILE ",  "WEND",     // 0x38
+    "ELSE",    "ENDIF",   "BPUT ",   "BGET ",   "FILLTO ", "DO",      "LOOP",    "EXIT",     // 0x40
+    "DIR ",    "LOCK ",   "UNLOCK ", "RENAME ", "DELETE ", "PAUSE ",  "TIME$=",  "PROC ",    // 0x48
+    "EXEC ",   "ENDPROC", "FCOLOR ", "*L ",     "------",  "RENUM ",  "DEL ",    "DUMP ",    // 0x50
+    "TRACE ",  "TEXT ",   "BLOAD ",  "BRUN ",   "GO# ",    "#",       "*B ",     "PAINT ",   // 0x58
+    "CLS ",    "DSOUND ", "CIRCLE ", "%PUT ",   "%GET ",                                     // 0x60
+};
+
+const std::array<std::string_view, 25> TURBO_OPERATORS = {
+    "DPEEK",  "&",      "!",      "INSTR",  "INKEY$", " EXOR ", "HEX$",   "DEC",       // 0x55
+    " DIV ",  "FRAC",   "TIME$",  "TIME",   " MOD ",  "EXEC ",  "RND",    "RAND",      // 0x5D
+    "TRUNC",  "%0",     "%1",     "%2",     "%3",     "GO# ",   "UINSTR", "ERR",       // 0x65
+    "ERL",                                                                             // 0x6D
+};
 // clang-format on
+
+const std::string_view* statementName(uint8_t S, BasicDialect dialect) {
+    if (S <= LAST_STATEMENT) return &TOKENLST[S];
+    const std::size_t t = S - TURBO_FIRST_STATEMENT;
+    return dialect == BasicDialect::Turbo && t < TURBO_STATEMENTS.size() ? &TURBO_STATEMENTS[t]
+                                                                         : nullptr;
+}
+
+const std::string_view* operatorName(uint8_t T, BasicDialect dialect) {
+    if (T >= TOK_FIRST_OPERATOR && T <= TOK_LAST_OPERATOR) return &OPERANDLIST[T];
+    const std::size_t t = T - TURBO_FIRST_OPERATOR;
+    return dialect == BasicDialect::Turbo && T >= TURBO_FIRST_OPERATOR && t < TURBO_OPERATORS.size()
+               ? &TURBO_OPERATORS[t]
+               : nullptr;
+}
 
 namespace {
 // Look-alikes for the ATASCII control and graphics characters 0x00..0x1F.
