@@ -27,8 +27,10 @@ int64_t outputLimit(const disk::AtariDisk& disk) {
 }
 
 // Statuses of entries that need no sector of their own (any number of them can share one
-// chain, start outside the disk or open one directory), and how many of each are listed.
-constexpr std::array<std::string_view, 3> SUMMARISED = {"cross_linked", "bad_start", "skipped"};
+// chain, start outside the disk or open one directory, or on a SpartaDOS disk claim lengths
+// beyond what may still be written), and how many of each are listed.
+constexpr std::array<std::string_view, 4> SUMMARISED = {"cross_linked", "bad_start", "skipped",
+                                                        "limit"};
 constexpr int64_t MAX_LISTED_LINES = 256;
 
 // `text` with "%1" and "%2" replaced.

@@ -212,5 +212,29 @@ TEST(CliSpartaDamaged, EachDamageIsReported) {
     EXPECT_FALSE(fs::exists(folder.path() / "out"));
 }
 
+// Hundreds of entries claiming 16 MB each of one chain: extract writes within its bound and
+// lists a bounded number of lines; check lists each kind a bounded number of times.
+TEST(CliSpartaDamaged, ManyEntriesOnOneLongChainStayBounded) {
+    TempFolder folder;
+    SpartaImageBuilder b(720, 128);
+    const SpartaEntry file = b.addFile("FILE", "DAT", std::vector<uint8_t>(300, 1));
+    const int32_t map = b.maps(file)[0];
+    for (int i = 0; i < 400; ++i)
+        b.addRawEntry(0, 0x08, map, 0xFFFFFF, "E" + std::to_string(i) + "     DAT");
+    const std::string image = b.writeAtr(folder.path(), "MANY.ATR").string();
+    const CliRun ex = runCli({"extract", image, (folder.path() / "out").string()});
+    EXPECT_EQ(ex.status, 1);
+    const auto lines = std::count(ex.out.begin(), ex.out.end(), '\n');
+    EXPECT_LT(lines, 300) << ex.out.substr(0, 400);
+    EXPECT_NE(ex.out.find("limit"), std::string::npos) << ex.out.substr(ex.out.size() - 300);
+    uint64_t written = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder.path() / "out"))
+        if (e.is_regular_file()) written += e.file_size();
+    EXPECT_LT(written, uint64_t{4} * 92160 + (1u << 20) + 1);
+    const CliRun check = runCli({"check", image});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_LT(std::count(check.out.begin(), check.out.end(), '\n'), 600);
+}
+
 }  // namespace
 }  // namespace korvel::test
