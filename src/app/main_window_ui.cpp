@@ -1,8 +1,8 @@
 // The widgets of the main window: header box, the two lists with the sort tabs, footer box.
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -23,6 +23,15 @@ QFont listFont() {
     font.setBold(true);
     return font;
 }
+
+// Rows as wide as the list: a longer line is elided (textElideMode) instead of scrolled.
+class FitWidthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
 
 QFrame* raisedBox(QWidget* parent) {
     auto* box = new QFrame(parent);
@@ -52,7 +61,8 @@ ValueLabel* valueLabel(QWidget* parent, bool bold, bool framed) {
 void THauptForm::buildWidgets() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // The footer box closes the window at its lower edge, no empty strip below it.
+    layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(4);
     for (auto& caption : StaticText) caption = new QLabel(central);
     layout->addWidget(buildHeader());
@@ -97,6 +107,10 @@ QWidget* THauptForm::buildLists() {
         list->setPalette(pal);
     }
     PcList->setMinimumSize(282, 160);
+    // A long image name gives up its middle, not the size at the end of the line.
+    PcList->setTextElideMode(Qt::ElideMiddle);
+    PcList->setItemDelegate(new FitWidthDelegate(PcList));
+    PcList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AtariList->setMinimumSize(294, 140);
     SortTabSet = new QTabBar(ListenPanel);
     SortTabSet->setObjectName(QStringLiteral("SortTabSet"));
@@ -118,10 +132,13 @@ QWidget* THauptForm::buildLists() {
     return ListenPanel;
 }
 
+// The Atari file's path (up to 40 characters) has a row of its own: beside the file class and
+// the EOL code it would be cut at the window's standard width.
 QWidget* THauptForm::buildFooter() {
     QFrame* box = raisedBox(centralWidget());
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(6, 4, 6, 4);
+    auto* rows = new QGridLayout(box);
+    rows->setContentsMargins(6, 3, 6, 3);
+    rows->setVerticalSpacing(2);
     LabelAtariFile = valueLabel(box, true, false);
     LabelFileTyp = valueLabel(box, true, false);
     LabelFileTyp->setMinimumWidth(
@@ -130,12 +147,13 @@ QWidget* THauptForm::buildFooter() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setToolTip(QStringLiteral("EOL-Code eingeben"));
     Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    row->addWidget(StaticText[5]);
-    row->addWidget(LabelAtariFile, 3);
-    row->addWidget(StaticText[6]);
-    row->addWidget(LabelFileTyp, 2);
-    row->addWidget(StaticText[7]);
-    row->addWidget(Edit1);
+    rows->addWidget(StaticText[5], 0, 0);
+    rows->addWidget(LabelAtariFile, 0, 1, 1, 4);
+    rows->addWidget(StaticText[6], 1, 0);
+    rows->addWidget(LabelFileTyp, 1, 1);
+    rows->addWidget(StaticText[7], 1, 3);
+    rows->addWidget(Edit1, 1, 4);
+    rows->setColumnStretch(2, 1);
     return box;
 }
 

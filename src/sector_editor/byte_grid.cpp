@@ -160,6 +160,14 @@ void ByteGrid::setCharColumnWidths(int width) {
     for (int c = SEPARATOR_COLUMN; c < GRID_COLUMNS; ++c) setColumnWidth(c, width);
 }
 
+QSize ByteGrid::fullSize() const {
+    int width = 2 * frameWidth();
+    for (int c = 0; c < GRID_COLUMNS; ++c) width += columnWidth(c);
+    int height = 2 * frameWidth();
+    for (int r = 0; r < GRID_ROWS; ++r) height += rowHeight(r);
+    return {width, height};
+}
+
 void ByteGrid::setCharInput(bool allowed) {
     delegate->setCharInput(allowed);
     if (QLineEdit* editor = delegate->activeEditor();
@@ -167,9 +175,15 @@ void ByteGrid::setCharInput(bool allowed) {
         editor->setReadOnly(!allowed);
 }
 
+// The editor takes the focus: with the grid itself focused, typed digits would go to its
+// keyboard search and move to another cell.
 void ByteGrid::openCurrentEditor() {
     if (!currentIndex().isValid()) setCurrentCell(0, 0);
     if (state() != QAbstractItemView::EditingState) edit(currentIndex());
+    if (QLineEdit* editor = delegate->activeEditor()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+    }
 }
 
 // An open editor shows the cell's text as the grid now holds it. A character cell cut back

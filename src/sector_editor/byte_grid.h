@@ -47,6 +47,8 @@ public:
     void clearCells();
     // Sets the width of the separator and character columns (done each time the window opens).
     void setCharColumnWidths(int width);
+    // The size that shows all 16 rows and 33 columns without scrolling.
+    QSize fullSize() const;
     // Character cells accept typing only while allowed.
     void setCharInput(bool allowed);
     // Opens the editor of the current cell (the editor is always shown).

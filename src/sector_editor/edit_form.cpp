@@ -61,8 +61,15 @@ void TEditForm::setImageName(const std::string& name) {
     setWindowTitle(QString::fromStdString(name).toUpper());
 }
 
+// The window is as large as specified, and taller where menu, toolbar and status line leave
+// the grid less than its 16 rows (the specified height counted a smaller menu and frame).
 void TEditForm::placeBesideMainWindow() {
+    EditFeld->setCharColumnWidths(CHAR_COLUMN_WIDTH);
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    layout()->activate();
+    const QSize missing = EditFeld->fullSize() - EditFeld->size();
+    if (missing.height() > 0 || missing.width() > 0)
+        resize(size() + missing.expandedTo(QSize(0, 0)));
     if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
 }
 
@@ -71,7 +78,6 @@ void TEditForm::FormActivate() {
     Iconleiste->show();
     action(EditAction::Symbolleiste)->setChecked(true);
     placeBesideMainWindow();
-    EditFeld->setCharColumnWidths(CHAR_COLUMN_WIDTH);
     EditFeld->setCharInput(editor.options.ASCIIEdit);
     editor.FormActivate(handover);
     refresh();

@@ -111,6 +111,24 @@ TEST_F(MainWindowTest, CloseBoxDeletesTheWorkingCopyAndWritesNoSettings) {
     EXPECT_EQ(readFile(configFile()), stored);
 }
 
+// At the standard size a path of 40 characters in the footer and the size of an image with a
+// long name in the PC list are visible.
+TEST_F(MainWindowTest, FooterPathAndImageSizesFitTheStandardSize) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("HELLO", "TXT", std::string_view("HELLO"));
+    b.writeAtr(disks.path(), "A_COLLECTION_OF_GAMES_FROM_1983_DISK_2.ATR");
+    configureDisks();
+    auto& w = startProgram();
+    EXPECT_EQ(w.size(), QSize(640, 480));
+    const QString path = "GAMES>ARCADE>SHOOTERS>BEST>ZAXXON12.COM";
+    w.LabelAtariFile->setText(path);
+    EXPECT_GE(w.LabelAtariFile->contentsRect().width(),
+              w.LabelAtariFile->fontMetrics().horizontalAdvance(path));
+    ASSERT_GE(w.PcList->count(), 2);
+    EXPECT_LE(w.PcList->visualItemRect(w.PcList->item(1)).right(), w.PcList->viewport()->width());
+    EXPECT_EQ(w.PcList->textElideMode(), Qt::ElideMiddle);
+}
+
 TEST_F(MainWindowTest, TerminationSignalsDeleteTheWorkingCopy) {
     DiskImageBuilder b(720, 128);
     b.addFile("HELLO", "TXT", std::string_view("HELLO"));

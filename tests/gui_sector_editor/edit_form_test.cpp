@@ -72,7 +72,12 @@ struct EditFormTest : test::EditorFixture {
 TEST_F(EditFormTest, ShowsTheFileSectorWithItsStatus) {
     openOnFile();
     EXPECT_EQ(form->windowTitle(), "HELLO.ATR");
-    EXPECT_EQ(form->size(), QSize(720, 410));
+    EXPECT_GE(form->width(), 720);
+    EXPECT_GE(form->height(), 410);
+    // All 16 rows and 33 columns are visible without scrolling.
+    ByteGrid* grid = form->grid();
+    EXPECT_LE(grid->rowViewportPosition(15) + grid->rowHeight(15), grid->viewport()->height());
+    EXPECT_LE(grid->columnViewportPosition(32) + grid->columnWidth(32), grid->viewport()->width());
     EXPECT_EQ(cell(0, 2), "9B");
     EXPECT_EQ(cell(0, 19), "?");
     EXPECT_EQ(cell(0, 0), "68");
@@ -110,6 +115,11 @@ TEST_F(EditFormTest, TypingIntoTheCellEditor) {
 // two digits always set a hex cell, also when its text is not selected (after a click).
 TEST_F(EditFormTest, TypedCharactersAndDigitsAlwaysReachTheByte) {
     openOnFile();
+    // Right after opening the keys go to the first cell's editor.
+    QWidget* focused = form->focusWidget();
+    ASSERT_EQ(focused, form->grid()->cellDelegate()->activeEditor());
+    type(focused, "41");
+    EXPECT_EQ(form->model().sector()[0], 0x41);
     form->grid()->setCurrentCell(0, 17 + 5);
     form->grid()->openCurrentEditor();
     QLineEdit* editor = form->grid()->cellDelegate()->activeEditor();
