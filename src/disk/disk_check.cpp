@@ -117,7 +117,7 @@ private:
 
     void claimSystemAreas() {
         for (int32_t s = 1; s <= BOOT_SECTORS; ++s) claim(s, BOOT_HOLDER);
-        claim(VTOC_SECTOR, VTOC_HOLDER);
+        for (int32_t k = 0; k < vtoc_.vtocSectors; ++k) claim(VTOC_SECTOR - k, VTOC_HOLDER);
         if (vtoc_.hasVtoc2) claim(VTOC2_SECTOR, VTOC_HOLDER);
     }
 

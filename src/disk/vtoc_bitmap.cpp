@@ -52,6 +52,33 @@ bool readSingle(const AtariDisk& disk, std::span<const uint8_t> vtoc, VtocBitmap
     return true;
 }
 
+// MyDOS: VTOC sectors needed for the bits of sectors 0..count.
+int32_t mydosVtocSectors(int32_t sectorLength, int32_t count) {
+    const int32_t bytes = count / 8 + 1;
+    const int32_t first = sectorLength - static_cast<int32_t>(BITMAP_AT);
+    return bytes <= first ? 1 : 1 + (bytes - first + sectorLength - 1) / sectorLength;
+}
+
+bool readMyDos(const AtariDisk& disk, std::span<const uint8_t> vtoc, VtocBitmap& map) {
+    const auto len = static_cast<int32_t>(vtoc.size());
+    const int32_t sectors = mydosVtocSectors(len, disk.SEK_MAX);
+    // Boot sectors, the root directory and the VTOC are all MyDOS keeps from files.
+    if (sectors < 2 || word(vtoc, 1) != disk.SEK_MAX - 3 - 8 - sectors) return false;
+    if (VTOC_SECTOR - sectors + 1 < 1) return false;
+    map.lastSector = disk.SEK_MAX;
+    map.free.assign(static_cast<std::size_t>(disk.SEK_MAX) + 1, false);
+    const int32_t first = len - static_cast<int32_t>(BITMAP_AT);
+    takeBits(map.free, vtoc.subspan(BITMAP_AT), 0, std::min(first * 8 - 1, disk.SEK_MAX));
+    for (int32_t k = 1; k < sectors; ++k) {
+        const auto more = disk.sector(VTOC_SECTOR - k);
+        const int32_t from = (first + (k - 1) * len) * 8;
+        if (more.empty()) return false;
+        takeBits(map.free, more, from, std::min(from + len * 8 - 1, disk.SEK_MAX));
+    }
+    map.vtocSectors = sectors;
+    return true;
+}
+
 }  // namespace
 
 int32_t VtocBitmap::countFree(int32_t from, int32_t to) const {
@@ -67,10 +94,15 @@ VtocBitmap readVtocBitmap(const AtariDisk& disk) {
     if (vtoc.empty()) return map;
     map.dosCode = vtoc[0];
     map.freeCount = word(vtoc, 3);
-    if (map.dosCode != DOS2_CODE) return map;
-    const bool enhanced =
-        disk.SEK_MAX == ED_SECTORS && vtoc.size() == 128 && word(vtoc, 1) == ED_USABLE;
-    map.known = enhanced ? readEnhanced(disk, vtoc, map) : readSingle(disk, vtoc, map);
+    if (map.dosCode < DOS2_CODE) return map;
+    const bool enhanced = map.dosCode == DOS2_CODE && disk.SEK_MAX == ED_SECTORS &&
+                          vtoc.size() == 128 && word(vtoc, 1) == ED_USABLE;
+    if (enhanced)
+        map.known = readEnhanced(disk, vtoc, map);
+    else if (map.dosCode == DOS2_CODE && readSingle(disk, vtoc, map))
+        map.known = true;
+    else
+        map.known = readMyDos(disk, vtoc, map);
     return map;
 }
 

@@ -7,8 +7,11 @@
 //   - DOS 2.5 enhanced density (1040 sectors of 128 bytes, 1010 usable): sector 360 as above
 //     for sectors 0-719; VTOC2 at sector 1024 holds sectors 720-1023 in bytes 84-121 and their
 //     free count in bytes 122-123 (bytes 0-83 repeat sectors 48-719).
-// Other layouts (larger MyDOS disks keep their bitmap in further sectors below 360) are not
-// read; `known` is false then.
+//   - MyDOS on larger disks: the bitmap of sectors 0..SEK_MAX runs on from sector 360 through
+//     whole sectors 359, 358, ...; byte 0 is 2 or more, bytes 1-2 hold SEK_MAX minus the boot
+//     sectors, the directory and these VTOC sectors (the total MyDOS writes, which tells the
+//     layout apart from a damaged DOS 2 VTOC).
+// Other layouts are not read; `known` is false then.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +29,7 @@ struct VtocBitmap {
     bool hasVtoc2 = false;   // DOS 2.5 enhanced density
     int32_t freeCount = 0;   // sector 360 bytes 3-4
     int32_t freeCount2 = 0;  // VTOC2 bytes 122-123 (hasVtoc2 only)
+    int32_t vtocSectors = 1;  // sector 360 and the ones below it that hold the bitmap (MyDOS)
     // The sector DOS 2 never allocates although the bitmap describes it: the last sector of
     // the disk (chains end at a number below the sector count), or sector 720 under DOS 2.5,
     // which keeps it out of use for DOS 2.0. DOS may leave it marked in use or free.

@@ -198,10 +198,27 @@ TEST(DiskEdit, MyDosDiskOf65535SectorsWithSubdirectories) {
     EXPECT_EQ(readBack(e.image(), "A>B>HUGE.DAT"), data);
     const auto report = disk::checkImage(e.image());
     EXPECT_TRUE(report.healthy()) << findings(report);
+    EXPECT_TRUE(report.bitmapChecked);
     const auto again = disk::parseImage(e.bytes(), false);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->sectorCount, 65535);
     EXPECT_EQ(disk::detectDos(*again), DosKind::MyDos);
+}
+
+// The check judges MyDOS bitmaps that run on into sector 359.
+TEST(DiskCheckBitmap, MyDosVtocBelowSector360IsJudged) {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::MyDos, 128, 1040),
+                                      disk::Container::Atr);
+    ASSERT_FALSE(e.put("", nameOf("A.DAT"), pattern(2000), false));
+    const auto healthy = disk::checkImage(e.image());
+    EXPECT_TRUE(healthy.bitmapChecked);
+    EXPECT_TRUE(healthy.healthy()) << findings(healthy);
+    auto image = *disk::parseImage(e.bytes(), false);
+    image.sector(359)[7] &= 0x7F;  // bitmap byte 125, bit 7: sector 1000 marked in use
+    const auto lost = disk::checkImage(image);
+    ASSERT_EQ(lost.findings.size(), 2u) << findings(lost);  // the sector and the free count
+    EXPECT_EQ(lost.findings[0].kind, disk::FindingKind::LostSectors);
+    EXPECT_EQ(lost.findings[0].sectors, std::vector<int32_t>{1000});
 }
 
 }  // namespace
