@@ -207,8 +207,8 @@ TEST(DiskEdit, MyDosDiskOf65535SectorsWithSubdirectories) {
 
 // The check judges MyDOS bitmaps that run on into sector 359.
 TEST(DiskCheckBitmap, MyDosVtocBelowSector360IsJudged) {
-    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::MyDos, 128, 1040),
-                                      disk::Container::Atr);
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::MyDos, 128, 1040), disk::Container::Atr);
     ASSERT_FALSE(e.put("", nameOf("A.DAT"), pattern(2000), false));
     const auto healthy = disk::checkImage(e.image());
     EXPECT_TRUE(healthy.bitmapChecked);
