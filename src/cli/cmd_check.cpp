@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cli/batch.h"
+#include "cli/check_repair.h"
 #include "cli/cli_session.h"
 #include "disk/disk_check.h"
 
@@ -15,6 +16,8 @@ struct CheckOptions {
     std::vector<std::string> images;
     std::vector<std::string> folders;
     bool json = false;
+    bool repair = false;
+    ChangeOptions change;  // --repair's -o, --backup, --dos
 };
 
 // Findings whose numbers compare the directory (or VTOC) with what was found on the disk.
@@ -74,6 +77,11 @@ ImageOutcome checkImage(CliSession& session, const std::string& path) {
 
 int runCheck(CliSession& session, const CheckOptions& o) {
     requireImages(o.images, o.folders);
+    if (o.repair) {
+        ChangeOptions change = o.change;
+        change.json = o.json;
+        return runRepair(session, o.images, o.folders, change);
+    }
     if (o.images.size() == 1 && o.folders.empty())
         return writeSingle(session, checkImage(session, o.images.front()), o.json);
     bool ok = true;
@@ -95,6 +103,7 @@ void registerCheckCommands(CLI::App& app, CliSession& session) {
     cmd->add_option("IMAGE", o->images, "ATR or XFD disk images");
     addRecursiveOption(*cmd, o->folders);
     cmd->add_flag("--json", o->json, "Print the findings as JSON");
+    addRepairOptions(*cmd, o->repair, o->change);
 }
 
 }  // namespace korvel::cli

@@ -88,7 +88,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
                             disk::findingText(after.findings.front()));
         return EXIT_ERROR;
     }
-    if (damagedBefore)
+    if (damagedBefore && !after.healthy())
         session.dialogs.message(writeText(session, W_STAYS_DAMAGED) + ": " + o.image,
                                 platform::Icon::Warning, platform::Buttons::Ok);
     const std::string target = o.output.empty() ? o.image : o.output;

@@ -59,18 +59,6 @@ std::string joined(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-struct DiskEditor::Entry {
-    Directory dir;
-    int32_t slot = 0;
-    uint8_t flag = 0;
-    int32_t count = 0;
-    int32_t start = 0;
-    AtariName name{};
-    std::string path;
-
-    bool isDirectory() const { return flag == DIRECTORY_FLAG; }
-};
-
 std::optional<AtariName> typedName(std::string_view name) {
     // Letters given as %XX escapes keep their case: only typed letters are upper-cased.
     std::string up(name);

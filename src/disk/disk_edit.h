@@ -62,6 +62,24 @@ std::optional<AtariName> typedName(std::string_view name);
 // Display form of an Atari name: "NAME.EXT", "NAME" (trailing spaces dropped).
 std::string displayName(const AtariName& name);
 
+// One change made by DiskEditor::repair.
+enum class RepairKind {
+    MarkedUsed,   // sectors a file or directory holds were marked free
+    MarkedFree,   // sectors nothing holds were marked in use
+    FreeCount,    // a VTOC free count (before -> after)
+    SectorCount,  // a directory entry's sector count set to its chain's length
+    Closed,       // a file left open for writing closed (flag bit 0x01 cleared)
+    FileNumber,   // file numbers in a file's link bytes set to its directory slot
+};
+
+struct RepairChange {
+    RepairKind kind = RepairKind::MarkedUsed;
+    std::string path;              // the entry ("" for the VTOC)
+    std::vector<int32_t> sectors;  // the sectors concerned
+    int32_t before = 0;
+    int32_t after = 0;
+};
+
 class DiskEditor {
 public:
     // Takes image bytes for changing; `dos` overrides the detection. On failure `error` is set.
@@ -86,6 +104,12 @@ public:
     // MyDOS: removes an empty subdirectory.
     EditError removeDirectory(std::string_view path, EditDone* done = nullptr);
 
+    // Fixes what can be fixed without guessing: sector counts, files left open and file
+    // numbers of entries whose chains are sound (end normally, share no sector), then the
+    // bitmap and free counts rebuilt from what the disk holds. File data is never touched;
+    // broken or cross-linked chains are left alone (their sectors stay in use).
+    std::vector<RepairChange> repair();
+
     const DiskImage& image() const { return image_; }
     const DosLayout& layout() const { return layout_; }
     // Free sectors left for files.
@@ -94,10 +118,20 @@ public:
     std::vector<uint8_t> bytes() const { return imageBytes(image_); }
 
 private:
-    struct Entry;
     struct Directory {
         int32_t first = 0;
         std::string path;  // display path, "" for the root
+    };
+    struct Entry {
+        Directory dir;
+        int32_t slot = 0;
+        uint8_t flag = 0;
+        int32_t count = 0;
+        int32_t start = 0;
+        AtariName name{};
+        std::string path;
+
+        bool isDirectory() const { return flag == 0x10; }  // MyDOS subdirectory
     };
 
     DiskImage image_;
@@ -123,6 +157,9 @@ private:
     void writeEntry(const Directory& dir, int32_t slot, uint8_t flag, int32_t count, int32_t first,
                     const AtariName& name);
     void setFlag(const Entry& e, uint8_t flag);
+    std::vector<Entry> fileEntries() const;
+    void repairEntry(const Entry& e, std::vector<int32_t>& claims, std::vector<RepairChange>& out);
+    void repairBitmap(std::vector<RepairChange>& out);
 };
 
 }  // namespace korvel::disk

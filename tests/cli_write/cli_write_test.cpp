@@ -212,3 +212,26 @@ TEST_F(CliWrite, BuildRefusesWhatTheFormatCannotHoldAndWritesNothing) {
 
 }  // namespace
 }  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+TEST_F(CliWrite, CheckRepairFixesTheBitmapAndReportsWhatItLeaves) {
+    const fs::path damaged = fs::path(KORVEL_SOURCE_DIR) / "tests/data/damaged/chain_loops.atr";
+    const std::string disk = at("loops.atr").string();
+    fs::copy_file(damaged, disk);
+    const auto original = slurp(disk);
+    const std::string out = at("fixed.atr").string();
+    const CliRun r = runCli({"check", "--repair", disk, "-o", out});
+    EXPECT_EQ(r.status, 1);  // the loops remain
+    EXPECT_NE(r.out.find("VTOC: marked_free"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("SELF.TXT: chain loops"), std::string::npos) << r.out;
+    EXPECT_EQ(slurp(disk), original);
+    const CliRun again = runCli({"check", out, "--json"});
+    const auto j = nlohmann::json::parse(again.out);
+    for (const auto& f : j["findings"]) EXPECT_EQ(f["kind"], "chain_loop") << f;
+    EXPECT_EQ(runCli({"check", "--repair", disk, at("other.atr").string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace korvel::test

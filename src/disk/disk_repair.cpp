@@ -1,0 +1,135 @@
+// DiskEditor::repair: the fixes that need no guessing (see disk_edit.h).
+#include <algorithm>
+
+#include "disk/disk_edit.h"
+#include "disk/disk_internal.h"
+
+namespace korvel::disk {
+
+namespace {
+
+constexpr int32_t ROOT_FIRST = 361;
+constexpr int32_t DIR_SECTORS = 8;
+constexpr int32_t ENTRIES_PER_SECTOR = 8;
+constexpr std::size_t ENTRY_BYTES = 16;
+constexpr uint8_t OPEN_BIT = 0x01;
+constexpr int32_t FILE_NUMBERS = 64;
+constexpr int32_t VTOC = 360;
+constexpr int32_t VTOC2 = 1024;
+constexpr std::size_t VTOC2_COUNT_AT = 122;
+constexpr int32_t NEVER_USED = 720;
+
+uint16_t word(std::span<const uint8_t> b, std::size_t at) {
+    return static_cast<uint16_t>(b[at] + 256 * b[at + 1]);
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir.empty() ? name : dir + ">" + name;
+}
+
+}  // namespace
+
+// Every file entry of the tree, directories walked once each, in directory order.
+std::vector<DiskEditor::Entry> DiskEditor::fileEntries() const {
+    std::vector<Entry> out;
+    std::vector<Directory> dirs{{ROOT_FIRST, ""}};
+    std::vector<bool> seen(static_cast<std::size_t>(image_.sectorCount) + 1, false);
+    for (std::size_t d = 0; d < dirs.size(); ++d) {
+        const Directory dir = dirs[d];
+        if (dir.first < 1 || dir.first > image_.sectorCount ||
+            seen[static_cast<std::size_t>(dir.first)])
+            continue;
+        seen[static_cast<std::size_t>(dir.first)] = true;
+        for (int32_t slot = 0; slot < DIR_SECTORS * ENTRIES_PER_SECTOR; ++slot) {
+            const auto sec = image_.sector(dir.first + slot / ENTRIES_PER_SECTOR);
+            if (sec.empty()) break;
+            const auto e =
+                sec.subspan(static_cast<std::size_t>(slot % ENTRIES_PER_SECTOR) * ENTRY_BYTES);
+            if (e[0] == 0) break;
+            Entry entry{dir, slot, e[0], word(e, 1), word(e, 3), {}, ""};
+            std::copy_n(e.begin() + 5, entry.name.size(), entry.name.begin());
+            entry.path = joined(dir.path, displayName(entry.name));
+            if (e[0] == DIRECTORY_FLAG) dirs.push_back({entry.start, entry.path});
+            if (isFileFlag(e[0])) out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+void DiskEditor::repairEntry(const Entry& e, std::vector<int32_t>& claims,
+                             std::vector<RepairChange>& out) {
+    if (e.count == 0 && e.start == 0) return;  // a comment line holds nothing
+    const std::vector<int32_t> chain = chainOf(e);
+    const uint8_t mask = layout_.wholeLinks || (e.flag & PLAIN_LINKS_BIT) ? 255 : 3;
+    // Sound: the last sector links to 0 and no sector is claimed by anything else.
+    bool sound = !chain.empty();
+    if (sound) {
+        const auto last = image_.sector(chain.back());
+        const std::size_t n = last.size();
+        sound = (last[n - 3] & mask) == 0 && last[n - 2] == 0;
+    }
+    for (int32_t s : chain)
+        if (claims[static_cast<std::size_t>(s)] != 1) sound = false;
+    if (!sound) return;
+    const auto count = static_cast<int32_t>(chain.size());
+    if (count != e.count) {
+        writeEntry(e.dir, e.slot, e.flag, count, e.start, e.name);
+        out.push_back({RepairKind::SectorCount, e.path, {}, e.count, count});
+    }
+    if (e.flag & OPEN_BIT) {
+        setFlag(e, static_cast<uint8_t>(e.flag & ~OPEN_BIT));
+        out.push_back({RepairKind::Closed, e.path, {}, e.flag, e.flag & ~OPEN_BIT});
+    }
+    if (mask == 255 || e.slot >= FILE_NUMBERS) return;
+    RepairChange numbers{RepairKind::FileNumber, e.path, {}, 0, e.slot};
+    for (int32_t s : chain) {
+        auto sec = image_.sector(s);
+        uint8_t& link = sec[sec.size() - 3];
+        if ((link >> 2) == e.slot) continue;
+        if (numbers.sectors.empty()) numbers.before = link >> 2;
+        numbers.sectors.push_back(s);
+        link = static_cast<uint8_t>((e.slot << 2) | (link & 3));
+    }
+    if (!numbers.sectors.empty()) out.push_back(std::move(numbers));
+}
+
+void DiskEditor::repairBitmap(std::vector<RepairChange>& out) {
+    const auto vtoc = image_.sector(VTOC);
+    const int32_t count1 = word(vtoc, 3);
+    const bool ed = layout_.kind == DosKind::Dos25;
+    const int32_t count2 = ed ? word(image_.sector(VTOC2), VTOC2_COUNT_AT) : 0;
+    RepairChange used{RepairKind::MarkedUsed, "", {}, 0, 0};
+    RepairChange freed{RepairKind::MarkedFree, "", {}, 0, 0};
+    for (int32_t s = 0; s <= layout_.lastMapped(); ++s) {
+        if (ed && s == NEVER_USED) continue;  // DOS 2.5 may mark it either way
+        const bool free = layout_.allocatable(s) && held_[static_cast<std::size_t>(s)] == 0;
+        if (free == map_.isFree(s)) continue;
+        (free ? freed : used).sectors.push_back(s);
+        map_.setFree(s, free);
+    }
+    for (RepairChange* c : {&used, &freed})
+        if (!c->sectors.empty()) out.push_back(std::move(*c));
+    map_.write(image_, false);
+    const int32_t after1 = word(image_.sector(VTOC), 3);
+    if (after1 != count1) out.push_back({RepairKind::FreeCount, "VTOC", {VTOC}, count1, after1});
+    if (!ed) return;
+    const int32_t after2 = word(image_.sector(VTOC2), VTOC2_COUNT_AT);
+    if (after2 != count2) out.push_back({RepairKind::FreeCount, "VTOC2", {VTOC2}, count2, after2});
+}
+
+std::vector<RepairChange> DiskEditor::repair() {
+    std::vector<RepairChange> out;
+    // How many holders claim each sector: the system areas and directories count as many.
+    std::vector<int32_t> claims(static_cast<std::size_t>(image_.sectorCount) + 1, 0);
+    for (int32_t s = 1; s <= image_.sectorCount; ++s)
+        if (held_[static_cast<std::size_t>(s)] > 1) claims[static_cast<std::size_t>(s)] = 2;
+    const std::vector<Entry> files = fileEntries();
+    for (const Entry& e : files)
+        if (e.count != 0 || e.start != 0)
+            for (int32_t s : chainOf(e)) ++claims[static_cast<std::size_t>(s)];
+    for (const Entry& e : files) repairEntry(e, claims, out);
+    repairBitmap(out);
+    return out;
+}
+
+}  // namespace korvel::disk

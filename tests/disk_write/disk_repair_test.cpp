@@ -1,0 +1,83 @@
+// DiskEditor::repair on each kind of damage it may fix, and on damage it must leave alone.
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+
+namespace korvel::test {
+namespace {
+
+using disk::RepairKind;
+
+// A DOS 2.0S disk with two files: A (3 sectors from 4) and B (2 sectors from 7), slots 0, 1.
+disk::DiskImage twoFiles() {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(disk::DosKind::Dos2, 128, 720),
+                                      disk::Container::Atr);
+    EXPECT_FALSE(e.put("", nameOf("A"), pattern(300), false));
+    EXPECT_FALSE(e.put("", nameOf("B"), pattern(200, 9), false));
+    return *disk::parseImage(e.bytes(), false);
+}
+
+std::vector<RepairKind> kindsOf(const std::vector<disk::RepairChange>& changes) {
+    std::vector<RepairKind> out;
+    for (const auto& c : changes) out.push_back(c.kind);
+    return out;
+}
+
+TEST(DiskRepair, FixesWhatNeedsNoGuessing) {
+    const struct {
+        const char* what;
+        void (*damage)(disk::DiskImage&);
+        std::vector<RepairKind> expected;
+    } cases[] = {
+        {"bitmap of a file's sectors marked free",
+         [](disk::DiskImage& d) { d.sector(360)[10] = 0x0F; },  // sectors 4-7 free
+         {RepairKind::MarkedUsed}},
+        {"lost sectors and a wrong free count",
+         [](disk::DiskImage& d) {
+             d.sector(360)[20] = 0;  // sectors 80-87 in use
+             d.sector(360)[3] = 1;
+         },
+         {RepairKind::MarkedFree, RepairKind::FreeCount}},
+        {"sector count",
+         [](disk::DiskImage& d) { d.sector(361)[1] = 7; },
+         {RepairKind::SectorCount}},
+        {"left open", [](disk::DiskImage& d) { d.sector(361)[16] = 0x43; }, {RepairKind::Closed}},
+        {"file number",
+         [](disk::DiskImage& d) { d.sector(5)[125] = (5 << 2) | 0; },
+         {RepairKind::FileNumber}},
+    };
+    for (const auto& c : cases) {
+        disk::DiskImage image = twoFiles();
+        c.damage(image);
+        auto e = openEditor(disk::imageBytes(image));
+        const auto changes = e.repair();
+        EXPECT_EQ(kindsOf(changes), c.expected) << c.what;
+        const auto after = disk::checkImage(e.image());
+        EXPECT_TRUE(after.healthy()) << c.what << "\n" << findings(after);
+        EXPECT_EQ(readBack(e.image(), "A"), pattern(300)) << c.what;
+        EXPECT_EQ(readBack(e.image(), "B"), pattern(200, 9)) << c.what;
+    }
+}
+
+TEST(DiskRepair, LeavesCrossLinksAndBrokenChainsAlone) {
+    disk::DiskImage image = twoFiles();
+    image.sector(361)[16 + 3] = 4;  // B starts at A's first sector: a cross-link
+    image.sector(5)[126] = 0;       // A ends after its second sector (count says 3)
+    image.sector(5)[125] &= 0xFC;
+    auto e = openEditor(disk::imageBytes(image));
+    const auto before = disk::checkImage(e.image());
+    const auto changes = e.repair();
+    for (const auto& c : changes)
+        EXPECT_TRUE(c.kind == RepairKind::MarkedFree || c.kind == RepairKind::FreeCount)
+            << static_cast<int>(c.kind) << " " << c.path;
+    for (int32_t s : {4, 5, 6}) {  // the sectors of both stay in use, their bytes untouched
+        EXPECT_TRUE(std::equal(e.image().sector(s).begin(), e.image().sector(s).end(),
+                               image.sector(s).begin()));
+    }
+    const auto after = disk::checkImage(e.image());
+    EXPECT_FALSE(after.healthy());
+    EXPECT_FALSE(disk::worseThan(after, before)) << findings(after);
+}
+
+}  // namespace
+}  // namespace korvel::test
