@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "disk/disk_internal.h"
+
 namespace korvel::disk {
 
 SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
@@ -13,6 +15,11 @@ SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
     int32_t s = entry.start;
     if (disk_.sector(s).empty()) {
         r.content.end = ChainEnd::BadStart;
+        return r;
+    }
+    // The empty file DOS writes: one sector, no bytes (a sector read before is a cross-link).
+    if (readBy[static_cast<std::size_t>(s)] < 0 && isEmptyFile(disk_, s, mask)) {
+        readBy[static_cast<std::size_t>(s)] = index;
         return r;
     }
     while (s != 0) {
