@@ -1,5 +1,5 @@
-// libFuzzer harness: disk image bytes; every listed file of every level shown as text and read
-// as the copy, get and extract commands read it, with the host names extract gives them.
+// libFuzzer harness: disk image bytes; one listed file shown as text and read as the copy and
+// get commands read it, every file read as extract reads them, with the host names it gives.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // libFuzzer harness: disk image bytes through the format check, the working copy, the directory
-// of every level, the free-sector count, the directory report and the disk check.
+// of every level, the free-sector count, the directory report (in one order) and the disk check.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// libFuzzer harness: Atari file bytes through the segment list, hex dump and disassembly with
-// several start-address answers.
+// libFuzzer harness: Atari file bytes through the segment list and the hex dump or disassembly,
+// with one of several start-address answers.
 #include <cstddef>
 #include <cstdint>
 

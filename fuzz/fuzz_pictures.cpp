@@ -1,5 +1,5 @@
-// libFuzzer harness: Atari file bytes through the four picture decoders and both character-set
-// views.
+// libFuzzer harness: Atari file bytes through one of the four picture decoders or of the two
+// character-set views.
 #include <cstddef>
 #include <cstdint>
 

@@ -9,19 +9,24 @@
 
 namespace korvel::fuzz {
 
+// Each does bounded work per input: where there are several views or answers, the input picks
+// one (see pick() in fuzz_session.h), and generators stop after MAX_FUZZ_LINES lines.
+//
 // Image bytes: format check and working copy, every directory level listed and sorted with its
-// list lines and footer paths, the free-sector count, the directory report in two orders and
-// the disk check of korvel-cli check.
+// list lines and footer paths (up to MAX_LISTINGS levels), the free-sector count, the directory
+// report in one of two orders and the disk check of korvel-cli check.
 void listImage(std::span<const uint8_t> bytes);
-// Image bytes: every listed file of every level shown as text and read as the copy and get
-// commands read it; the raw tree of korvel-cli extract with the host name of every entry.
+// Image bytes: one of the first listed files shown as text and read as the copy and get
+// commands read it; the raw tree of korvel-cli extract with the host name of every entry and
+// every file read as extract reads them.
 void readImageFiles(std::span<const uint8_t> bytes);
-// File bytes: segment list, hex dump and disassembly of the file as binary load file and as
-// plain file, with several start-address answers, the segment control and the restart button.
+// File bytes: segment list, hex dump or disassembly of the file as binary load file and as
+// plain file, with one of several start-address answers, the segment control and the restart
+// button.
 void viewLoadFile(std::span<const uint8_t> bytes);
 // File bytes: the Atari BASIC listing.
 void listBasic(std::span<const uint8_t> bytes);
-// File bytes: the four picture decoders and both character-set views.
+// File bytes: one of the four picture decoders or of the two character-set views.
 void drawPictures(std::span<const uint8_t> bytes);
 // Configuration file bytes: read, taken over as start-up does, written and read back unchanged.
 void readConfig(std::span<const uint8_t> bytes);

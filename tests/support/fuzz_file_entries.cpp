@@ -4,6 +4,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,8 @@ std::vector<std::optional<std::string>> byteNumberAnswers(std::span<const uint8_
 }
 
 // Hex dump or disassembly with one answer, then the restart button with another; the first
-// time the segment control shows, every position of it is clicked.
+// time the segment control shows, its first, middle and last positions (and one past) are
+// clicked.
 void dumpWithAnswers(viewers::GenContext& ctx, FuzzDialogs& dialogs, Typ typ,
                      const std::optional<std::string>& first,
                      const std::optional<std::string>& again, bool& clickedSegments) {
@@ -84,7 +86,8 @@ void dumpWithAnswers(viewers::GenContext& ctx, FuzzDialogs& dialogs, Typ typ,
     requireUtf8(ctx.controls.label(), "segment label");
     if (ctx.controls.upDownShown && !clickedSegments) {
         clickedSegments = true;
-        for (int32_t pos = 0; pos <= ctx.controls.upDownMax + 1; ++pos) {
+        const int32_t last = ctx.controls.upDownMax;
+        for (int32_t pos : {0, last / 2, last, last + 1}) {
             CheckedSink segment;
             viewers::SegmentUpDownClick(ctx, pos, segment);
         }
@@ -105,10 +108,44 @@ void requireStatus(const graphics::StatusTexts& s) {
         requireUtf8(*text, "picture status");
 }
 
+#if defined(__clang__)
+#define KORVEL_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define KORVEL_NO_COVERAGE
+#endif
+
+// The picture window's bitmap as the decoders see it, one buffer for the whole run. Every
+// decoder sets each pixel of a screen whatever the file holds; a fresh surface per paint and
+// the coverage tracing of the bounds check of each pixel cost more than the decoding itself.
+// The writes still land in memory AddressSanitizer watches.
+class FuzzSurface : public graphics::Surface {
+public:
+    FuzzSurface(int width, int height) : w_(width), h_(height) {
+        if (buffer().size() < static_cast<std::size_t>(w_ * h_))
+            buffer().resize(static_cast<std::size_t>(w_ * h_));
+    }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    KORVEL_NO_COVERAGE void set(int x, int y, graphics::Rgb rgb) override {
+        if (x >= 0 && y >= 0 && x < w_ && y < h_)
+            buffer()[static_cast<std::size_t>(y * w_ + x)] = rgb & 0xFFFFFFu;
+    }
+    void fill(graphics::Rgb rgb) override {
+        std::fill_n(buffer().begin(), w_ * h_, rgb & 0xFFFFFFu);
+    }
+
+private:
+    static std::vector<graphics::Rgb>& buffer() {
+        static auto* pixels = new std::vector<graphics::Rgb>;
+        return *pixels;
+    }
+    int w_, h_;
+};
+
 // One paint of the picture window for MODE and TYP on a surface of the window's size.
 void paint(FuzzSession& s, int32_t MODE, int32_t TYP, std::span<const uint8_t> file) {
     const graphics::ViewSize size = graphics::viewSize(MODE);
-    graphics::PixelSurface surface(size.width, size.height);
+    FuzzSurface surface(size.width, size.height);
     graphics::Palette palette;
     graphics::StatusTexts status;
     graphics::PictureTarget target{surface, palette, s.sprache, s.dialogs, status};
@@ -124,8 +161,10 @@ void viewLoadFile(std::span<const uint8_t> bytes) {
     viewers::GenContext ctx(s->disk, ub);
     const LoadedFile file(s->disk, ub, bytes);
     bool clickedSegments = false;
-    // Only a file of the binary class is asked for a load address; for any other file the
-    // class changes nothing but the prompt.
+    // One view with one answer per input, picked from the input, so that each input costs
+    // little and mutations reach every view and answer. Only a file of the binary class is
+    // asked for a load address; for any other file the class changes nothing but the prompt.
+    const uint32_t choice = pick(bytes);
     for (bool binaryClass : {false, true}) {
         ctx.BINFILE = binaryClass;
         ub.TYP = SEGMENTS;
@@ -134,11 +173,10 @@ void viewLoadFile(std::span<const uint8_t> bytes) {
         const bool loadFile = s->disk.LESESEGM(ub.I_MAX);
         if (binaryClass && !loadFile) break;
         const auto answers = binaryClass ? addressAnswers(bytes) : byteNumberAnswers(bytes);
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            const auto& again = answers[(i + 1) % answers.size()];
-            for (Typ typ : {HEX, DISASM})
-                dumpWithAnswers(ctx, s->dialogs, typ, answers[i], again, clickedSegments);
-        }
+        const std::size_t i = choice % answers.size();
+        const Typ typ = (choice / 8) % 2 == 0 ? HEX : DISASM;
+        dumpWithAnswers(ctx, s->dialogs, typ, answers[i], answers[(i + 1) % answers.size()],
+                        clickedSegments);
     }
 }
 
@@ -159,11 +197,14 @@ void drawPictures(std::span<const uint8_t> bytes) {
     const auto I_MAX = static_cast<int32_t>(file.size()) - 1;
     const int32_t guess = graphics::guessPictureType(file, I_MAX);
     if (guess < graphics::GR8 || guess > graphics::KOALA) fail("picture guess out of range");
-    for (int32_t TYP : {graphics::GR8, graphics::GR15, graphics::GTIA, graphics::KOALA})
-        paint(*s, 1, TYP, file);
-    for (int32_t TYP : {0, 1}) {
-        if (graphics::charsetLengthAccepted(I_MAX, s->dialogs, s->sprache)) paint(*s, 0, TYP, file);
-    }
+    // One view per input, picked from the input: one of the four picture types or of the two
+    // character-set views. Every decoder draws a whole screen whatever the file holds.
+    const uint32_t choice = pick(bytes) % 6;
+    const std::array<int32_t, 4> types = {graphics::GR8, graphics::GR15, graphics::GTIA,
+                                          graphics::KOALA};
+    if (choice < types.size()) return paint(*s, 1, types[choice], file);
+    if (graphics::charsetLengthAccepted(I_MAX, s->dialogs, s->sprache))
+        paint(*s, 0, static_cast<int32_t>(choice - types.size()), file);
 }
 
 }  // namespace korvel::fuzz

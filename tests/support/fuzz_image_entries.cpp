@@ -2,7 +2,6 @@
 // its files read, as the main window, the text window and korvel-cli do it.
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "disk/disk_check.h"
 #include "disk/disk_reader.h"
 #include "disk/host_names.h"
+#include "disk/shared_chain_reader.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
 #include "viewers/text_window_logic.h"
@@ -19,9 +19,9 @@ namespace korvel::fuzz {
 
 namespace {
 
-// Files read per image at most; a real disk holds a few dozen.
-constexpr std::size_t MAX_FILE_READS = 256;
-// Bytes read per image at most: entries may share one long chain, and each would read it again.
+// Files whose views are shown per image: one of the first few listed, picked from the input.
+constexpr uint32_t VIEWED_FILE_CHOICES = 8;
+// Bytes read per SpartaDOS image at most: entries may share one long sector map.
 constexpr std::size_t MAX_BYTES_READ = std::size_t{4} << 20;
 
 const disk::AFILES& row(const disk::AtariDisk& d, int32_t r) {
@@ -51,8 +51,8 @@ void report(disk::AtariDisk& d, app::Uebergabe& ub, const std::string& name, uin
     if (d.STX != stx) fail("the directory report did not restore the listed level");
 }
 
-// Text view, copy command and get command on the file in row r; adds the bytes read to `spent`.
-void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r, std::size_t& spent) {
+// Text view, copy command and get command on the file in row r.
+void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
     const int32_t first = row(d, r).SECT;
     ub.TYP = 0;
     viewers::GenContext ctx(d, ub);
@@ -64,7 +64,6 @@ void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r, std::size_t& sp
     if (ub.I_MAX < -1 || ub.I_MAX >= disk::PUFF_MAX) fail("LESEFILE gave an index outside APUFFER");
     bool complete = false;
     const std::vector<uint8_t> whole = d.readWholeFile(first, &complete);
-    spent += whole.size() + static_cast<std::size_t>(ub.I_MAX + 1);
     // Both walk the same chain; the whole-file reader only stops earlier on a loop.
     const auto common = std::min<std::size_t>(whole.size(), static_cast<std::size_t>(ub.I_MAX + 1));
     if (!std::equal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(common),
@@ -94,16 +93,24 @@ void checkHostName(const disk::RawEntry& e) {
     }
 }
 
-// The raw tree walk of korvel-cli extract: every entry's host name, and the files read whole
-// while the byte budget lasts.
-void extractImage(const disk::AtariDisk& d, std::size_t spent) {
+// The raw tree walk of korvel-cli extract: every entry's host name, and the files read as
+// extract reads them: DOS 2 files with each sector read once, SpartaDOS files whole while the
+// byte budget lasts.
+void extractImage(const disk::AtariDisk& d) {
     const auto reader = disk::readerFor(d);
     const disk::DirectoryTree tree = reader->walk();
+    disk::SharedChainReader shared(d);
+    std::size_t spent = 0;
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         const disk::RawEntry& e = tree.entries[i];
         checkHostName(e);
         requireUtf8(tree.displayPath(static_cast<int32_t>(i)), "entry path");
-        if (!e.isFile() || spent >= MAX_BYTES_READ) continue;
+        if (!e.isFile()) continue;
+        if (!d.SPARTA) {
+            shared.read(e, static_cast<int32_t>(i));
+            continue;
+        }
+        if (spent >= MAX_BYTES_READ) continue;
         const disk::FileContent content = reader->read(e);
         if (e.bytes >= 0 && content.bytes.size() > static_cast<std::size_t>(e.bytes))
             fail("a file gave more bytes than its length");
@@ -113,7 +120,7 @@ void extractImage(const disk::AtariDisk& d, std::size_t spent) {
 
 // A SpartaDOS disk as korvel-cli reads it: the tree and its files, the check, the free count.
 void spartaImage(const disk::AtariDisk& d) {
-    extractImage(d, 0);
+    extractImage(d);
     checkImage(d);
     disk::readerFor(d)->freeSectors();
 }
@@ -128,7 +135,8 @@ void listImage(std::span<const uint8_t> bytes) {
     forEachLevel(d, [&d](int32_t last) { showLevel(d, last); });
     d.ATFREI();
     app::Uebergabe ub;
-    for (uint8_t order : {0, 2}) report(d, ub, imageName(bytes), order);
+    // The report in one of its orders, picked from the input.
+    report(d, ub, imageName(bytes), pick(bytes) % 2 == 0 ? 0 : 2);
     checkImage(d);
 }
 
@@ -137,18 +145,16 @@ void readImageFiles(std::span<const uint8_t> bytes) {
     disk::AtariDisk& d = s->disk;
     if (!openImage(d, bytes, /*inMemory=*/true)) return;
     app::Uebergabe ub;
-    // Files starting at the same sector and read with the same link mask give the same bytes.
-    std::set<std::pair<int32_t, uint8_t>> read;
-    std::size_t spent = 0;
+    // The views of one file, picked from the input among the first ones listed.
+    const uint32_t wanted = pick(bytes) % VIEWED_FILE_CHOICES;
+    uint32_t seen = 0;
     forEachLevel(d, [&](int32_t last) {
         for (int32_t r = 0; r <= last; ++r) {
-            if (row(d, r).ATTR == disk::DIRECTORY_FLAG || read.size() >= MAX_FILE_READS) continue;
-            const int32_t first = row(d, r).SECT;
-            if (spent < MAX_BYTES_READ && read.insert({first, d.linkMask(first)}).second)
-                readFile(d, ub, r, spent);
+            if (row(d, r).ATTR == disk::DIRECTORY_FLAG || seen++ != wanted) continue;
+            readFile(d, ub, r);
         }
     });
-    extractImage(d, 0);
+    extractImage(d);
 }
 
 }  // namespace korvel::fuzz

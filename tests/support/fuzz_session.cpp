@@ -89,7 +89,7 @@ std::optional<std::string> FuzzDialogs::input(std::string_view, std::string_view
 }
 
 bool CheckedSink::append(std::string_view line) {
-    if (lines >= viewers::TEXT_AREA_MAX_LINES) return false;
+    if (lines >= MAX_FUZZ_LINES) return false;
     requireUtf8(line, "generated line");
     ++lines;
     return true;
@@ -131,6 +131,14 @@ std::string writeScratchFile(const std::string& name, std::span<const uint8_t> b
               static_cast<std::streamsize>(bytes.size()));
     if (!out) fail("cannot write " + path);
     return path;
+}
+
+uint32_t pick(std::span<const uint8_t> bytes) {
+    // FNV-1a over the size and the last eight bytes.
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(bytes.size());
+    for (std::size_t i = bytes.size() > 8 ? bytes.size() - 8 : 0; i < bytes.size(); ++i)
+        h = (h ^ bytes[i]) * 16777619u;
+    return h;
 }
 
 std::string imageName(std::span<const uint8_t> bytes) {

@@ -38,8 +38,14 @@ struct FuzzSession {
     disk::AtariDisk disk{dialogs, sprache};
 };
 
-// Takes the lines of a generator without keeping them; stops the process when a line is not
-// valid UTF-8, since the text window and korvel-cli take every line as UTF-8.
+// Lines a generator may give per view: a whole 32 KiB file as hex dump or disassembly is a few
+// thousand, and every line costs under the sanitizers; a few screens reach every kind of line.
+// Beyond it the sink is full, as the text window is after TEXT_AREA_MAX_LINES.
+inline constexpr std::size_t MAX_FUZZ_LINES = 256;
+
+// Takes the lines of a generator without keeping them (at most MAX_FUZZ_LINES); stops the
+// process when a line is not valid UTF-8, since the text window and korvel-cli take every line
+// as UTF-8.
 struct CheckedSink : viewers::LineSink {
     std::size_t lines = 0;
     bool append(std::string_view line) override;
@@ -71,7 +77,11 @@ bool openImage(disk::AtariDisk& disk, std::span<const uint8_t> bytes, bool inMem
                bool allowSparta = false);
 
 // Listings a walk makes at most, so one input cannot keep the harness busy for long.
-inline constexpr int MAX_LISTINGS = 256;
+inline constexpr int MAX_LISTINGS = 32;
+
+// A number taken from the input (its size and last bytes) that picks which of several views or
+// answers one input gets: each input does one, and mutations reach all of them.
+uint32_t pick(std::span<const uint8_t> bytes);
 
 // Lists the current level and, depth first, every subdirectory below it that was not listed
 // before, as korvel-cli ls -R does; `visit` runs after each listing with ATLISTE's result and
