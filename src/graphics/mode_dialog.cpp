@@ -43,7 +43,9 @@ TGrModusForm::TGrModusForm(app::Uebergabe& handover, const lang::Sprache& sprach
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     createControls();
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    // A fixed size as well: window managers that show buttons regardless of the hints above
+    // leave out maximise for a window that cannot change its size.
+    setFixedSize(WINDOW_WIDTH, WINDOW_HEIGHT);
     if (mainWindow) move(mainWindow->pos() + OFFSET_FROM_MAIN_WINDOW);
 }
 
