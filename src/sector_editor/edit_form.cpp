@@ -61,8 +61,8 @@ void TEditForm::setImageName(const std::string& name) {
     setWindowTitle(QString::fromStdString(name).toUpper());
 }
 
-// The window is as large as specified, and taller where menu, toolbar and status line leave
-// the grid less than its 16 rows (the specified height counted a smaller menu and frame).
+// The window has its standard size, and grows where menu, toolbar and status line leave the
+// grid less room than its 16 rows and 33 columns need (fonts and styles differ in height).
 void TEditForm::placeBesideMainWindow() {
     EditFeld->setCharColumnWidths(CHAR_COLUMN_WIDTH);
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
