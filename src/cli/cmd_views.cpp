@@ -132,15 +132,8 @@ void noteDirectoryProblems(CliSession& session) {
             found.push_back({disk::FindingKind::DirectoryOutside, path, "", {node.endSector}});
     }
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
-        const disk::RawEntry& e = tree.entries[i];
-        if (!e.isDirectory() || e.opens < 0) continue;
-        if (tree.dirs[static_cast<std::size_t>(e.opens)].openedBy == static_cast<int32_t>(i))
-            continue;
-        const std::string other = tree.directoryPath(e.opens);
-        found.push_back({disk::FindingKind::DirectoryShared,
-                         tree.displayPath(static_cast<int32_t>(i)),
-                         other.empty() ? "the root directory" : other,
-                         {e.start}});
+        if (tree.opensSharedDirectory(static_cast<int32_t>(i)))
+            found.push_back(disk::sharedDirectoryFinding(tree, static_cast<int32_t>(i)));
     }
     for (const disk::Finding& f : found)
         session.dialogs.message(disk::findingText(f), platform::Icon::Warning,

@@ -163,6 +163,12 @@ std::string DirectoryTree::directoryPath(int32_t dir) const {
     return opener < 0 ? std::string() : displayPath(opener);
 }
 
+bool DirectoryTree::opensSharedDirectory(int32_t entry) const {
+    const RawEntry& e = entries[static_cast<std::size_t>(entry)];
+    return e.isDirectory() && e.opens >= 0 &&
+           dirs[static_cast<std::size_t>(e.opens)].openedBy != entry;
+}
+
 DirectoryTree walkDirectories(const AtariDisk& disk) {
     return Walker(disk).run();
 }

@@ -72,6 +72,9 @@ struct DirectoryTree {
     std::string displayPath(int32_t entry) const;
     // Display path of a directory: "" for the root, else the path of its entry.
     std::string directoryPath(int32_t dir) const;
+    // True for a subdirectory entry that opens a directory another entry opened first (a loop
+    // or a shared directory on a damaged disk).
+    bool opensSharedDirectory(int32_t entry) const;
 };
 
 // Reads the tree of the open disk, breadth first: dirs[0] is the root, a directory's

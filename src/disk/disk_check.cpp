@@ -142,17 +142,8 @@ private:
     void checkEntry(int32_t index) {
         const RawEntry& e = tree_.entries[static_cast<std::size_t>(index)];
         if (e.isDirectory()) {
-            const int32_t opens = e.opens;
-            if (opens >= 0 && tree_.dirs[static_cast<std::size_t>(opens)].openedBy != index &&
-                room(FindingKind::DirectoryShared)) {
-                const std::string other = tree_.directoryPath(opens);
-                report_.findings.push_back({FindingKind::DirectoryShared,
-                                            tree_.displayPath(index),
-                                            other.empty() ? "the root directory" : other,
-                                            {e.start},
-                                            0,
-                                            0});
-            }
+            if (tree_.opensSharedDirectory(index) && room(FindingKind::DirectoryShared))
+                report_.findings.push_back(sharedDirectoryFinding(tree_, index));
             return;
         }
         ++report_.files;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "disk/atari_disk.h"
+#include "disk/directory_walk.h"
 
 namespace korvel::disk {
 
@@ -73,6 +74,9 @@ struct CheckReport {
 
 // Checks the open disk (after SEKFORMAT and LESEPCFILE); never changes it.
 CheckReport checkDisk(const AtariDisk& disk);
+
+// The DirectoryShared finding of a subdirectory entry for which opensSharedDirectory holds.
+Finding sharedDirectoryFinding(const DirectoryTree& tree, int32_t entry);
 
 // Stable name of a finding kind for scripts ("chain_loop", "cross_link", ...).
 std::string_view findingKey(FindingKind kind);

@@ -92,6 +92,17 @@ std::string placeholder(std::string_view name, const Finding& f) {
 
 }  // namespace
 
+Finding sharedDirectoryFinding(const DirectoryTree& tree, int32_t entry) {
+    const RawEntry& e = tree.entries[static_cast<std::size_t>(entry)];
+    const std::string other = tree.directoryPath(e.opens);
+    return {FindingKind::DirectoryShared,
+            tree.displayPath(entry),
+            other.empty() ? "the root directory" : other,
+            {e.start},
+            0,
+            0};
+}
+
 std::string_view findingKey(FindingKind kind) {
     return formOf(kind).key;
 }
