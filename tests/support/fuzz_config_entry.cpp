@@ -25,9 +25,7 @@ bool sameSettings(const app::Konfiguration& a, const app::Konfiguration& b) {
 }  // namespace
 
 void readConfig(std::span<const uint8_t> bytes) {
-    // One session for every input: each input sets all the session state start-up would use,
-    // and a fresh disk state per input would cost more than the rest of the harness.
-    static FuzzSession* const s = new FuzzSession;
+    auto s = std::make_unique<FuzzSession>();
     const std::string path = writeScratchFile("korvel.cfg", bytes);
     app::Konfiguration cfg;
     if (app::LADECFG(path, cfg) != 0) fail("a readable configuration file was refused");
