@@ -225,6 +225,12 @@ BasicDialect detectBasicDialect(std::span<const uint8_t> data) {
     platform::SilentDialogs silent;
     BasicDecoder decoder(data, silent, BasicDialect::Turbo);
     decoder.LESEHEADER();
+    // Only a header as BASIC saves it (LOMEM 0, the tables in ascending order) can be a
+    // Turbo-BASIC XL program; any other bytes keep Atari BASIC's own refusal.
+    const RHEADER& h = decoder.HEADER;
+    if (h.LOMEM != 0 || !(h.VNT <= h.VNTE && h.VNTE <= h.VVT && h.VVT <= h.STMTAB &&
+                          h.STMTAB <= h.STMCUR && h.STMCUR <= h.STARP))
+        return BasicDialect::Atari;
     decoder.LESEVARLISTE();
     // Every line is visited once at most: each step moves forward through the data.
     for (int32_t at = decoder.NX_LINE; decoder.lineInData(at) && !decoder.BRK;) {
