@@ -1,6 +1,6 @@
 // korvel-cli ls: the Atari list lines of one directory in the chosen order, optionally with
 // every subdirectory below it (as "ls -R" does), or the same entries as JSON; over one image
-// or a batch of them.
+// or a batch of them. --long (and the JSON) add what each file holds, told from its bytes.
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/content_kind.h"
 #include "cli/tree_listing.h"
 
 namespace korvel::cli {
@@ -24,6 +25,7 @@ struct LsOptions {
     uint8_t sort = 0;  // SRT: 0 directory order, 1 name, 2 extension
     bool recursive = false;
     bool json = false;
+    bool long_ = false;
 };
 
 class Lister {
@@ -46,10 +48,15 @@ public:
 
     // One entry on its own (ls of a file path).
     void emit(const disk::AFILES& e) {
-        if (o.json)
+        const bool file = entryKind(s.disk(), e) == EntryKind::File;
+        if (o.json) {
             entries.push_back(entryJson(s.disk(), e, s.pathOf(e)));
-        else
-            text += app::atariListLine(e) + '\n';
+            if (file) entries.back()["content"] = kindJson(contentOf(e));
+        } else {
+            text += app::atariListLine(e);
+            if (o.long_ && file) text += "  " + kindText(s, contentOf(e));
+            text += '\n';
+        }
     }
 
     ImageOutcome outcome(int status) {
@@ -64,6 +71,11 @@ private:
     std::string text;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     std::set<int32_t> listed;  // first sectors of the directories listed so far
+
+    // The kind of the whole file's bytes (as far as its sector chain goes).
+    viewers::KindFacts contentOf(const disk::AFILES& e) const {
+        return viewers::detectFileKind(s.disk().readWholeFile(e.SECT));
+    }
 
     void descend(const disk::AFILES& e) {
         disk::AtariDisk& d = s.disk();
@@ -160,7 +172,11 @@ void registerListCommands(CLI::App& app, CliSession& session) {
             ->allow_extra_args(false)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->type_name("[FOLDER]");
-    ls->add_flag("--json", o->json, "Print the entries as a JSON array");
+    ls->add_flag("--json", o->json,
+                 "Print the entries as a JSON array, each file with the kind of its content");
+    ls->add_flag("--long,-l", o->long_,
+                 "Add what each file holds, told from its bytes: load file, BASIC program, "
+                 "text, picture, character set or data");
 }
 
 }  // namespace korvel::cli

@@ -12,6 +12,7 @@
 #include "graphics/charset_view.h"
 #include "graphics/image_files.h"
 #include "graphics/picture_view.h"
+#include "viewers/file_kind.h"
 
 namespace korvel::cli {
 
@@ -22,7 +23,7 @@ constexpr int MAX_SCALE = 16;  // 5120 x 3072 pixels at most
 struct RenderOptions {
     std::string image;
     std::string atariPath;
-    std::string as;  // "" = guess as the show-picture command does
+    std::string as;  // "" = guess as the show-picture command does; "auto" = by the content
     std::string output;
     std::string palette = "start";
     int scale = 1;
@@ -94,12 +95,36 @@ std::string checkOutput(const std::string& output) {
                : std::string();
 }
 
+// The view for the kind the bytes tell (see viewers/file_kind.h); "" when they are no picture
+// and no character set.
+std::string_view viewOfContent(std::span<const uint8_t> bytes) {
+    const viewers::KindFacts k = viewers::detectFileKind(bytes);
+    if (k.kind == viewers::FileKind::Charset) return "font";
+    if (k.kind != viewers::FileKind::Picture) return "";
+    switch (k.layout) {
+        case viewers::PictureLayout::Gr8:
+            return "gr8";
+        case viewers::PictureLayout::Gr15:
+            return "gr15";
+        case viewers::PictureLayout::Gr9:
+            return "gtia";
+        case viewers::PictureLayout::Koala:
+            break;
+    }
+    return "koala";
+}
+
 // The --as choice, or the show-picture command's guess from the file just read.
 ViewKind chooseView(const RenderOptions& o, CliSession& session) {
-    const std::string as = lower(o.as);
+    std::string as = lower(o.as);
+    const int32_t iMax = session.handover.I_MAX;
+    if (as == "auto" && iMax >= 0)
+        as = viewOfContent(
+            std::span<const uint8_t>(session.disk().APUFFER)
+                .first(std::min<std::size_t>(static_cast<std::size_t>(iMax) + 1, disk::PUFF_MAX)));
     for (const ViewKind& k : VIEW_KINDS)
         if (k.name == as) return k;
-    return {"", 1, graphics::guessPictureType(session.disk().APUFFER, session.handover.I_MAX)};
+    return {"", 1, graphics::guessPictureType(session.disk().APUFFER, iMax)};
 }
 
 void printStatus(const CliSession& session, const graphics::StatusTexts& s) {
@@ -146,9 +171,11 @@ void registerRenderCommands(CLI::App& app, CliSession& session) {
     if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
     cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. PICS>HOUSE.MIC")->required();
-    cmd->add_option("--as", o->as, "Format; guessed from size and signature when left out")
-        ->check(
-            CLI::IsMember({"gr8", "gr15", "gtia", "koala", "font", "colorfont"}, CLI::ignore_case));
+    cmd->add_option("--as", o->as,
+                    "Format; guessed from size and signature when left out, told from the "
+                    "content with auto")
+        ->check(CLI::IsMember({"gr8", "gr15", "gtia", "koala", "font", "colorfont", "auto"},
+                              CLI::ignore_case));
     cmd->add_option("-o,--output", o->output, "File to write (.png, .bmp, .jpg); PNG to stdout")
         ->check(CLI::Validator(checkOutput, "FILE"));
     cmd->add_option("--scale", o->scale, "Enlarge every pixel N times (1-16)")

@@ -78,7 +78,8 @@ TEST_F(CliTest, LsJsonDescribesEveryEntry) {
     const auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j.size(), 7u);
     EXPECT_EQ(j[0], nlohmann::json::parse(R"({"path":"AUTORUN.SYS","name":"AUTORUN",
-        "extension":"SYS","sectors":3,"start":4,"flag":66,"kind":"file"})"));
+        "extension":"SYS","sectors":3,"start":4,"flag":66,"kind":"file",
+        "content":{"kind":"data","confidence":1.0}})"));
     EXPECT_EQ(j[2]["kind"], "directory");
     EXPECT_EQ(j[2]["path"], "GAMES");
     EXPECT_EQ(j[3]["kind"], "comment");
