@@ -48,6 +48,8 @@ struct HauptAnsicht {
 };
 
 class MainModel {
+    friend class DiskChanges;  // the disk-changing commands list the image as LADEIMAGE does
+
 public:
     MainModel(Programm& programm, WindowHooks hooks) : p(programm), hooks(std::move(hooks)) {}
 

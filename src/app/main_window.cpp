@@ -41,6 +41,7 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildActions();
     buildMenus();
     buildToolbar();
+    buildChangeCommands();
     connectControls();
     setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
     resize(640, 480);
@@ -57,6 +58,7 @@ THauptForm::~THauptForm() {
     // The child windows and controls outlive this body; nothing they do while they are taken
     // down may reach the model, which goes first.
     closing_ = true;
+    delete dragDrop_;
     disconnect(qApp, nullptr, this, nullptr);
     Edit1->removeEventFilter(this);
     SortTabSet->removeEventFilter(this);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/change_actions.h"
+#include "app/disk_changes.h"
 #include "app/main_model.h"
 #include "app/modal_notify.h"
 #include "platform/qt_dialogs.h"
@@ -64,6 +66,13 @@ public:
     // The hooks through which the commands open the other windows.
     WindowHooks& hooks() { return model_->hooks; }
     QAction* action(Act a) const { return actions_[static_cast<std::size_t>(a)]; }
+    // The disk-changing commands (see disk_changes.h) and their actions.
+    DiskChanges& changes() { return *changes_; }
+    QAction* changeAction(ChangeAct a) const { return changeActions_[static_cast<std::size_t>(a)]; }
+    // Runs a disk-changing command as one operation of the window.
+    void runChange(const std::function<void(DiskChanges&)>& command);
+    // Tests answer the file and new-image dialogs themselves.
+    void useChangeDialogs(ChangeDialogs& dialogs);
 
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
@@ -104,6 +113,9 @@ private:
     void buildActions();
     void buildMenus();
     void buildToolbar();
+    void buildChangeCommands();
+    void showChangeStates();
+    void applyChangeTexts();
     void connectControls();
     void highlightCaption(QLabel* caption, bool focused);
     void MenuItemSymbolleisteClick();
@@ -119,6 +131,11 @@ private:
     std::unique_ptr<MainModel> model_;
     std::array<QAction*, static_cast<std::size_t>(Act::Count)> actions_{};
     std::array<QMenu*, 5> menus_{};
+    std::unique_ptr<ChangeDialogs> changeDialogs_;
+    std::unique_ptr<DiskChanges> changes_;
+    std::array<QAction*, static_cast<std::size_t>(ChangeAct::Count)> changeActions_{};
+    QMenu* diskMenu_ = nullptr;
+    QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
     uint32_t shownPcRevision_ = UINT32_MAX;
     uint32_t shownAtariRevision_ = UINT32_MAX;
     uint32_t shownLanguage_ = 0;

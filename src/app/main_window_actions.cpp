@@ -150,6 +150,7 @@ void THauptForm::buildToolbar() {
 void THauptForm::showCommandStates() {
     for (const ActionDef& def : actionDefs())
         if (def.state) action(def.act)->setEnabled(programm_->commands.enabled(*def.state));
+    showChangeStates();
 }
 
 void THauptForm::SPRACHEEINSTELLEN() {
@@ -169,6 +170,7 @@ void THauptForm::SPRACHEEINSTELLEN() {
         SortTabSet->setTabText(i, platform::toQt(tabs[static_cast<std::size_t>(i)]));
     SortTabSet->setToolTip(platform::toQt(s.tx(lang::H_HINT_ROWS, 16)));
     followLanguageInQtTexts(s.SPX);
+    applyChangeTexts();
 }
 
 }  // namespace korvel::app

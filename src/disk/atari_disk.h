@@ -141,6 +141,11 @@ struct AtariDisk {
     void LOESCHETEMP();
     // True once an image was loaded into the working copy.
     bool hasImage() const { return !working.empty(); }
+    // Path of the image file the working copy was built from ("" when none or it failed).
+    const std::string& loadedImage() const { return loadedImage_; }
+    // True once WRITEATSEKTOR changed a byte of the working copy since it was built: the copy
+    // then holds sector changes the image file does not have.
+    bool workingCopyChanged() const { return workingCopyChanged_; }
     // Path of the working copy file.
     std::string workingCopyPath() const;
     // The working copy's bytes (sector N at (N-1)*SEK_LN).
@@ -200,6 +205,8 @@ private:
     WorkingCopy working;      // the working copy's bytes
     bool mirrored = true;     // working is mirrored to workingCopyPath()
     int32_t listedMax_ = -1;  // last valid ALISTE row of the last listing
+    std::string loadedImage_;
+    bool workingCopyChanged_ = false;
     bool writeWorkingCopyFile();
     bool atrGeometry(const uint8_t* header, int64_t fileSize);
     bool xfdGeometry(int64_t fileSize);

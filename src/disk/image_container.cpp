@@ -58,6 +58,8 @@ std::string AtariDisk::workingCopyPath() const {
 
 void AtariDisk::LESEPCFILE(const std::string& NAME) {
     working.clear();
+    loadedImage_.clear();
+    workingCopyChanged_ = false;
     SPARTA = false;
     // The header is skipped wherever the format check applied the ATR rules; short boot
     // sectors are read behind room for their widening.
@@ -80,6 +82,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
         return;
     }
     IOSTA = 0;
+    loadedImage_ = imagePath(PCPFAD, NAME);
     // SpartaDOS marks its boot sector with 0x80 in byte 7.
     SPARTA = working.size() > 7 && working.bytes()[7] == 0x80;
 }
@@ -119,8 +122,9 @@ bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
         common::IO_FEHLER(*dialogs, IOSTA);
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(),
-              working.bytes().begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto at = working.bytes().begin() + static_cast<std::ptrdiff_t>(offset);
+    if (!std::equal(bytes.begin(), bytes.end(), at)) workingCopyChanged_ = true;
+    std::copy(bytes.begin(), bytes.end(), at);
     return true;
 }
 

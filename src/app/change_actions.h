@@ -1,0 +1,20 @@
+#pragma once
+// The main window's disk-changing commands (see disk_changes.h): one QAction each, in the
+// menu "Diskette" and, for some, on the toolbar.
+#include <cstdint>
+
+namespace korvel::app {
+
+enum class ChangeAct : uint8_t {
+    CopyIn,
+    Delete,
+    Rename,
+    Lock,
+    Unlock,
+    NewFolder,
+    NewImage,
+    Undo,
+    Count
+};
+
+}  // namespace korvel::app

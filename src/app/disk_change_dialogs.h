@@ -1,0 +1,42 @@
+#pragma once
+// The Qt dialogs of the disk-changing commands: the file dialog that picks PC files to copy
+// onto the disk, and the dialog for a new blank image (name and format).
+#include <QDialog>
+
+#include "app/disk_changes.h"
+#include "lang/sprache.h"
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace korvel::app {
+
+class NewImageDialog : public QDialog {
+    Q_OBJECT
+public:
+    NewImageDialog(const lang::Sprache& sprache, QWidget* parent);
+    NewImageRequest request() const;
+
+    QLineEdit* name = nullptr;
+    QComboBox* format = nullptr;
+    QSpinBox* sectors = nullptr;
+    QComboBox* sectorSize = nullptr;
+
+private:
+    void formatChanged();
+};
+
+class QtChangeDialogs : public ChangeDialogs {
+public:
+    QtChangeDialogs(const lang::Sprache& sprache, QWidget* parent)
+        : sprache_(sprache), parent_(parent) {}
+    std::vector<std::string> chooseFiles(const std::string& folder) override;
+    std::optional<NewImageRequest> newImage() override;
+
+private:
+    const lang::Sprache& sprache_;
+    QWidget* parent_;
+};
+
+}  // namespace korvel::app

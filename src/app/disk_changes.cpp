@@ -1,0 +1,167 @@
+// The disk-changing commands' enable rules and the one way every change reaches the image
+// file: read, change in memory, check, write safely, remember for undo.
+#include "app/disk_changes.h"
+
+#include <sys/stat.h>
+
+#include "app/main_model.h"
+#include "common/io_error.h"
+#include "disk/disk_edit_check.h"
+#include "disk/disk_internal.h"
+#include "disk/file_io.h"
+#include "disk/image_save.h"
+
+namespace korvel::app {
+
+namespace {
+
+// The largest image an ATR header can describe, and a little more to notice a larger file.
+constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
+// Undo steps kept for the image.
+constexpr std::size_t UNDO_LEVELS = 8;
+constexpr uint8_t LOCKED_BIT = 0x20;
+
+// No write permission bit at all: read-only even for a user whom permissions do not stop.
+bool readOnlyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+std::string DiskChanges::imageFile() const {
+    return disk::imagePath(m_.p.disk.PCPFAD, m_.p.LabelPcFile);
+}
+
+bool DiskChanges::imageListed() const {
+    const disk::AtariDisk& d = m_.p.disk;
+    return d.hasImage() && !d.SPARTA && !d.workingCopyChanged() && !m_.p.LabelPcFile.empty() &&
+           d.loadedImage() == imageFile();
+}
+
+bool DiskChanges::canChangeEntry() const {
+    return imageListed() && m_.hasAtariSelection();
+}
+
+bool DiskChanges::canLock(bool locked) const {
+    if (!canChangeEntry()) return false;
+    const disk::AFILES& row = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)];
+    return row.ATTR != disk::DIRECTORY_FLAG && ((row.ATTR & LOCKED_BIT) != 0) != locked;
+}
+
+bool DiskChanges::canUndo() const {
+    return imageListed() && !undo_.empty() && undoImage_ == imageFile();
+}
+
+bool DiskChanges::canNewImage() const {
+    return !m_.p.WORK_DIR.empty();
+}
+
+bool DiskChanges::canExport() const {
+    const disk::AtariDisk& d = m_.p.disk;
+    if (!d.hasImage() || d.SPARTA || m_.p.LabelPcFile.empty() || !m_.hasAtariSelection())
+        return false;
+    return d.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)].ATTR != disk::DIRECTORY_FLAG;
+}
+
+void DiskChanges::say(lang::ChangeMsg row, const std::string& subject) {
+    m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, row, subject), platform::Icon::Error,
+                         platform::Buttons::Ok);
+}
+
+bool DiskChanges::ask(lang::ChangeMsg row, const std::string& subject, const std::string& one) {
+    return m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, row, subject, one),
+                                platform::Icon::Warning,
+                                platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+void DiskChanges::fail(const disk::EditError& error) {
+    // The message rows follow EditErrorKind.
+    const auto row = static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
+    m_.p.dialogs.message(
+        lang::changeMessage(m_.p.sprache, row, error.subject, std::to_string(error.needed),
+                            std::to_string(error.available)),
+        platform::Icon::Error, platform::Buttons::Ok);
+}
+
+bool DiskChanges::write(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (readOnlyFile(path)) {
+        say(lang::CG_READ_ONLY_IMAGE, path);
+        return false;
+    }
+    const int32_t code = disk::saveImage(path, bytes);
+    if (code == 0) return true;
+    // Access denied (5) or a read-only file system (150): the folder cannot take the new file.
+    if (code == 5 || code == 150)
+        say(lang::CG_READ_ONLY_FOLDER, path);
+    else
+        say(lang::CG_WRITE_FAILED, path + "\r\n" + common::IO_FEHLER_TEXT(code));
+    return false;
+}
+
+bool DiskChanges::apply(const std::string& name, const Edit& edit) {
+    const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
+    if (readOnlyFile(path)) {
+        say(lang::CG_READ_ONLY_IMAGE, path);
+        return false;
+    }
+    std::vector<uint8_t> original;
+    if (const int err = disk::fileio::readAll(path, MAX_IMAGE_BYTES, original)) {
+        common::IO_FEHLER(m_.p.dialogs, common::ioCodeFromErrno(err));
+        return false;
+    }
+    disk::EditError error;
+    auto editor = disk::DiskEditor::open(original, disk::isXfdName(name), std::nullopt, error);
+    if (!editor) {
+        fail({error.kind, path, 0, 0});
+        return false;
+    }
+    const disk::CheckReport before = disk::checkImage(editor->image());
+    if (const disk::EditError e = edit(*editor)) {
+        fail(e);
+        return false;
+    }
+    // A damaged disk may stay as damaged as it was, but no change may make a disk worse.
+    const disk::CheckReport after = disk::checkImage(editor->image());
+    if (!after.healthy() && (before.healthy() || disk::worseThan(after, before))) {
+        say(lang::CG_RESULT_DAMAGED, disk::findingText(after.findings.front()));
+        return false;
+    }
+    std::vector<uint8_t> bytes = editor->bytes();
+    if (bytes == original) return true;
+    if (!write(path, bytes)) return false;
+    remember(path, std::move(original), std::move(bytes));
+    return true;
+}
+
+void DiskChanges::remember(const std::string& path, std::vector<uint8_t> before,
+                           std::vector<uint8_t> after) {
+    if (path != undoImage_) {
+        undo_.clear();
+        undoImage_ = path;
+    }
+    undo_.push_back({std::move(before), std::move(after)});
+    if (undo_.size() > UNDO_LEVELS) undo_.pop_front();
+}
+
+void DiskChanges::undo() {
+    if (!canUndo()) return;
+    const std::string name = m_.p.LabelPcFile;
+    Pick pick;
+    if (m_.hasAtariSelection())
+        pick.name = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)].NAME;
+    // Only the image exactly as the last change left it is put back: a change made meanwhile
+    // by another program would otherwise be lost.
+    std::vector<uint8_t> current;
+    const int err = disk::fileio::readAll(undoImage_, MAX_IMAGE_BYTES, current);
+    if (err != 0 || current != undo_.back().after) {
+        undo_.clear();
+        say(lang::CG_CHANGED_OUTSIDE, undoImage_);
+        return;
+    }
+    if (!write(undoImage_, undo_.back().before)) return;
+    undo_.pop_back();
+    relist(name, pick);
+}
+
+}  // namespace korvel::app

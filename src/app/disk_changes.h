@@ -1,0 +1,129 @@
+#pragma once
+// Changing the open disk image from the main window: copying PC files and folders onto it,
+// deleting, renaming, locking and unlocking the selected entry, new MyDOS folders, new blank
+// images in the listed PC folder, undoing the last changes, and writing the selected file out
+// for a drag to the file manager.
+//
+// Every change reads the image file, makes the change in memory with the core's disk editor,
+// checks the result and writes it through a temporary file renamed over the image (as
+// korvel-cli does); a change that cannot be made says why and leaves the file as it was. Then
+// the image is read again and listed with the changed entry selected. Boxes the change shows
+// run the activation refresh, which empties the lists; the change's own listing comes after.
+//
+// Enable rules of these commands (beside the specified ones of CommandStates):
+//   copy onto the disk, new folder: an image is listed for changing (imageListed)
+//   delete, rename: imageListed and an Atari row is selected
+//   lock / unlock: as delete, for a file row that is unlocked / locked
+//   undo: imageListed and the last changes were made to that image
+//   new image: a PC folder is listed
+// "Listed for changing": the header names the image the working copy was built from, it is no
+// SpartaDOS disk, and the sector editor wrote no unsaved change into its working copy.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "disk/disk_edit.h"
+#include "lang/disk_change_texts.h"
+
+namespace korvel::app {
+
+class MainModel;
+
+// The formats of a new image, as korvel-cli new offers them.
+struct NewImageFormat {
+    lang::ChangeMsg label;
+    disk::DosKind kind;
+    int32_t sectorSize;  // 0: chosen in the dialog (MyDOS, any size)
+    int32_t sectors;
+};
+const std::vector<NewImageFormat>& newImageFormats();
+
+// What the new-image dialog returns.
+struct NewImageRequest {
+    std::string name;  // file name in the listed folder, ".atr" added when it has no extension
+    int format = 0;    // index into newImageFormats()
+    int32_t sectors = 720;
+    int32_t sectorSize = 128;
+};
+
+// The dialogs of these commands that the message boxes do not cover.
+struct ChangeDialogs {
+    virtual ~ChangeDialogs() = default;
+    // PC files to copy onto the disk; empty when cancelled.
+    virtual std::vector<std::string> chooseFiles(const std::string& folder) = 0;
+    // The new image's name and format; nullopt when cancelled.
+    virtual std::optional<NewImageRequest> newImage() = 0;
+};
+
+class DiskChanges {
+public:
+    DiskChanges(MainModel& model, ChangeDialogs& dialogs) : m_(model), dialogs_(dialogs) {}
+
+    MainModel& model() { return m_; }
+
+    // --- enable rules (see above) ---
+    bool imageListed() const;
+    bool canChangeEntry() const;
+    bool canLock(bool locked) const;
+    bool canUndo() const;
+    bool canNewImage() const;
+    // A file row is selected in a listed image (working copy changes allowed): it can be
+    // dragged out.
+    bool canExport() const;
+
+    // --- commands ---
+    // Copies PC files and folders (folders become MyDOS subdirectories) into the listed
+    // directory; asks before replacing files of the same name.
+    void copyIn(const std::vector<std::string>& paths);
+    // "Dateien auf die Diskette kopieren": the file dialog, then copyIn.
+    void copyInChosen();
+    void deleteEntry();
+    void renameEntry();
+    void setLocked(bool locked);
+    void newFolder();
+    void newImage();
+    void undo();
+    // Writes the selected file into `folder` under the name extract gives it; its path, or
+    // nullopt (after an error box) when it could not be written.
+    std::optional<std::string> exportSelected(const std::string& folder);
+
+private:
+    using Edit = std::function<disk::EditError(disk::DiskEditor&)>;
+    // Which row to select after the listing: the entry starting at `sect`, else the row
+    // showing `name`, else row `index` (clamped), else the first.
+    struct Pick {
+        int32_t sect = -1;
+        std::string name;
+        int32_t index = -1;
+    };
+    struct UndoStep {
+        std::vector<uint8_t> before, after;
+    };
+
+    MainModel& m_;
+    ChangeDialogs& dialogs_;
+    std::string undoImage_;  // path of the image the undo steps belong to
+    std::deque<UndoStep> undo_;
+
+    std::string imageFile() const;
+    bool apply(const std::string& name, const Edit& edit);
+    bool write(const std::string& path, const std::vector<uint8_t>& bytes);
+    void fail(const disk::EditError& error);
+    void say(lang::ChangeMsg row, const std::string& subject = {});
+    bool ask(lang::ChangeMsg row, const std::string& subject, const std::string& one = {});
+    void remember(const std::string& path, std::vector<uint8_t> before, std::vector<uint8_t> after);
+    void relist(const std::string& name, const Pick& pick);
+    void restoreLevels();
+    void selectPick(const Pick& pick);
+    std::optional<disk::AtariName> askName(const std::string& pcName);
+    // Editor path of the listed directory; nullopt after saying it is not found.
+    std::optional<std::string> listedPath(const std::string& name);
+    // The row selected now, to be selected again after the listing.
+    Pick selectedRow() const;
+    void copyInto(std::string name, const std::vector<std::string>& paths);
+};
+
+}  // namespace korvel::app

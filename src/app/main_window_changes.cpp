@@ -1,0 +1,238 @@
+// The disk-changing commands in the main window: their actions in the menu "Diskette" and on
+// the toolbar, their texts and enabled states, dropping PC files on the Atari list and
+// dragging Atari files out of it.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/disk_change_dialogs.h"
+#include "app/list_box.h"
+#include "app/main_window.h"
+
+namespace korvel::app {
+
+namespace {
+
+struct ChangeActionDef {
+    ChangeAct act;
+    lang::ChangeMenu menuRow;
+    int hintRow;  // CHANGE_HINT_ROWS row, 0: the caption
+    QKeySequence key;
+    bool listKey;      // the key works only while the Atari list has the focus
+    const char* icon;  // toolbar picture, nullptr: menu only
+    void (*handler)(DiskChanges&);
+};
+
+const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)>& changeDefs() {
+    // Keys no specified command uses.
+    static const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)> defs = {{
+        {ChangeAct::CopyIn, lang::CM_COPY_IN, lang::CH_COPY_IN, QKeySequence(Qt::Key_Insert), false,
+         "copy_in", [](DiskChanges& c) { c.copyInChosen(); }},
+        {ChangeAct::Delete, lang::CM_DELETE, lang::CH_DELETE, QKeySequence(Qt::Key_Delete), true,
+         "delete", [](DiskChanges& c) { c.deleteEntry(); }},
+        {ChangeAct::Rename, lang::CM_RENAME, 0, QKeySequence(Qt::Key_F2), true, nullptr,
+         [](DiskChanges& c) { c.renameEntry(); }},
+        {ChangeAct::Lock, lang::CM_LOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true,
+         nullptr, [](DiskChanges& c) { c.setLocked(true); }},
+        {ChangeAct::Unlock, lang::CM_UNLOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+         true, nullptr, [](DiskChanges& c) { c.setLocked(false); }},
+        {ChangeAct::NewFolder, lang::CM_NEW_FOLDER, 0, QKeySequence(Qt::Key_F7), false, nullptr,
+         [](DiskChanges& c) { c.newFolder(); }},
+        {ChangeAct::NewImage, lang::CM_NEW_IMAGE, lang::CH_NEW_IMAGE,
+         QKeySequence(Qt::CTRL | Qt::Key_N), false, "new_image",
+         [](DiskChanges& c) { c.newImage(); }},
+        {ChangeAct::Undo, lang::CM_UNDO, lang::CH_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace),
+         false, "undo", [](DiskChanges& c) { c.undo(); }},
+    }};
+    return defs;
+}
+
+bool enabledNow(const DiskChanges& c, ChangeAct act) {
+    switch (act) {
+        case ChangeAct::CopyIn:
+        case ChangeAct::NewFolder:
+            return c.imageListed();
+        case ChangeAct::Delete:
+        case ChangeAct::Rename:
+            return c.canChangeEntry();
+        case ChangeAct::Lock:
+            return c.canLock(true);
+        case ChangeAct::Unlock:
+            return c.canLock(false);
+        case ChangeAct::NewImage:
+            return c.canNewImage();
+        case ChangeAct::Undo:
+            return c.canUndo();
+        case ChangeAct::Count:
+            break;
+    }
+    return false;
+}
+
+// Local files of a drag, or nothing when it carries anything else.
+std::vector<std::string> localFiles(const QMimeData* mime) {
+    std::vector<std::string> files;
+    if (mime == nullptr || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile()) return {};
+        files.push_back(platform::fromQt(url.toLocalFile()));
+    }
+    return files;
+}
+
+}  // namespace
+
+// Drops of PC files on the Atari list, and drags of the selected Atari file out of it.
+class AtariListDragDrop : public QObject {
+public:
+    AtariListDragDrop(THauptForm& window) : QObject(&window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (drag->source() == nullptr && !localFiles(drag->mimeData()).empty() &&
+                    window_.changes().imageListed()) {
+                    drag->setDropAction(Qt::CopyAction);
+                    drag->accept();
+                } else {
+                    drag->ignore();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                const std::vector<std::string> files = localFiles(drop->mimeData());
+                if (drop->source() != nullptr || files.empty()) return true;
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                window_.runChange([files](DiskChanges& c) { c.copyIn(files); });
+                return true;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton) pressedAt_ = mouse->position().toPoint();
+                break;
+            }
+            case QEvent::MouseMove: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if ((mouse->buttons() & Qt::LeftButton) &&
+                    (mouse->position().toPoint() - pressedAt_).manhattanLength() >=
+                        QApplication::startDragDistance())
+                    return dragOut(watched);
+                break;
+            }
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    THauptForm& window_;
+    QPoint pressedAt_;
+    QTemporaryDir folder_;  // the dragged files wait here for the file manager; gone at the end
+    int drags_ = 0;
+
+    bool dragOut(QObject* viewport) {
+        if (!folder_.isValid()) return false;
+        // Each drag gets a folder of its own, so its file keeps the name extract gives it.
+        const QString dir = folder_.filePath(QString::number(++drags_));
+        QDir().mkpath(dir);
+        std::optional<std::string> path;
+        window_.runChange([&](DiskChanges& c) {
+            c.model().AtariListClick();
+            path = c.exportSelected(platform::fromQt(dir));
+        });
+        if (!path) return false;
+        auto* mime = new QMimeData;
+        mime->setUrls({QUrl::fromLocalFile(platform::toQt(*path))});
+        auto* drag = new QDrag(viewport);
+        drag->setMimeData(mime);
+        drag->exec(Qt::CopyAction);
+        return true;
+    }
+};
+
+void THauptForm::buildChangeCommands() {
+    changeDialogs_ = std::make_unique<QtChangeDialogs>(programm_->sprache, this);
+    changes_ = std::make_unique<DiskChanges>(*model_, *changeDialogs_);
+    for (const ChangeActionDef& def : changeDefs()) {
+        auto* a = new QAction(this);
+        a->setShortcut(def.key);
+        if (def.listKey) {
+            // Del and F2 in the PC list or the EOL field must not reach an Atari file.
+            a->setShortcutContext(Qt::WidgetShortcut);
+            AtariList->addAction(a);
+        } else {
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (def.icon != nullptr) {
+            QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon)));
+            icon.addFile(QStringLiteral(":/icons/%1_off.svg").arg(QLatin1String(def.icon)), QSize(),
+                         QIcon::Disabled);
+            a->setIcon(icon);
+        }
+        const auto handler = def.handler;
+        connect(a, &QAction::triggered, this, [this, handler] { runChange(handler); });
+        changeActions_[static_cast<std::size_t>(def.act)] = a;
+    }
+    // The menu "Diskette" between "Bearbeiten" and "Optionen".
+    diskMenu_ = new QMenu(this);
+    menuBar()->insertMenu(menus_[3]->menuAction(), diskMenu_);
+    for (ChangeAct act : {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
+                          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count,
+                          ChangeAct::NewImage, ChangeAct::Count, ChangeAct::Undo}) {
+        if (act == ChangeAct::Count)
+            diskMenu_->addSeparator();
+        else
+            diskMenu_->addAction(changeAction(act));
+    }
+    // Toolbar: after the picture button, before the gap that keeps the directory buttons right.
+    const QList<QAction*> bar = IconLeiste->actions();
+    const qsizetype up = bar.indexOf(action(Act::UpDir));
+    QAction* gap = up > 0 ? bar.at(up - 1) : nullptr;
+    IconLeiste->insertSeparator(gap);
+    for (ChangeAct act :
+         {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Undo, ChangeAct::NewImage})
+        IconLeiste->insertAction(gap, changeAction(act));
+    dragDrop_ = new AtariListDragDrop(*this);
+    AtariList->viewport()->setAcceptDrops(true);
+    AtariList->viewport()->installEventFilter(dragDrop_);
+}
+
+void THauptForm::runChange(const std::function<void(DiskChanges&)>& command) {
+    run([this, &command] { command(*changes_); });
+}
+
+void THauptForm::useChangeDialogs(ChangeDialogs& dialogs) {
+    changes_ = std::make_unique<DiskChanges>(*model_, dialogs);
+}
+
+void THauptForm::showChangeStates() {
+    if (!changes_) return;
+    for (const ChangeActionDef& def : changeDefs())
+        changeAction(def.act)->setEnabled(enabledNow(*changes_, def.act));
+}
+
+void THauptForm::applyChangeTexts() {
+    const lang::Sprache& s = programm_->sprache;
+    diskMenu_->setTitle(platform::toQt(s.tx(lang::CHANGE_MENU_ROWS, lang::CM_DISK)));
+    for (const ChangeActionDef& def : changeDefs()) {
+        QAction* a = changeAction(def.act);
+        a->setText(platform::toQt(s.tx(lang::CHANGE_MENU_ROWS, def.menuRow)));
+        a->setToolTip(def.hintRow > 0 ? platform::toQt(s.tx(lang::CHANGE_HINT_ROWS, def.hintRow))
+                                      : a->text());
+    }
+}
+
+}  // namespace korvel::app

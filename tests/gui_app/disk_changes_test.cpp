@@ -1,0 +1,416 @@
+// Changing the open disk from the main window: every change writes the image file exactly as
+// the core's editor (and so korvel-cli) makes it, undo puts the file back byte for byte, and a
+// change that cannot be made leaves the file as it was and says why.
+#include <sys/resource.h>
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <csignal>
+#include <functional>
+
+#include "disk/directory_walk.h"
+#include "disk/disk_edit.h"
+#include "disk/host_names.h"
+#include "lang/disk_change_texts.h"
+#include "main_window_fixture.h"
+
+namespace korvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using app::ChangeAct;
+using Bytes = std::vector<uint8_t>;
+using Edit = std::function<disk::EditError(disk::DiskEditor&)>;
+
+Bytes toBytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
+Bytes fileBytes(const fs::path& path) {
+    return toBytes(readFile(path));
+}
+
+disk::AtariName atari(std::string_view name) {
+    return *disk::typedName(name);
+}
+
+// A formatted disk with three files, made by the core as korvel-cli new and put make it.
+Bytes makeDisk(disk::DosKind kind) {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(kind, 128, 720), disk::Container::Atr);
+    e.put("", atari("AUTORUN.SYS"), Bytes(700, 0x60), false);
+    e.put("", atari("README.TXT"), toBytes("HELLO\x9b"), false);
+    e.put("", atari("GAME.BAS"), Bytes(300, 0x11), false);
+    return e.bytes();
+}
+
+// `original` changed by the core's editor, as korvel-cli would change it.
+Bytes edited(const Bytes& original, const Edit& edit) {
+    disk::EditError error;
+    auto e = disk::DiskEditor::open(original, false, std::nullopt, error);
+    EXPECT_TRUE(e.has_value());
+    EXPECT_FALSE(edit(*e)) << static_cast<int>(edit(*e).kind);
+    return e->bytes();
+}
+
+struct ScriptedChangeDialogs : app::ChangeDialogs {
+    std::vector<std::vector<std::string>> files;
+    std::optional<app::NewImageRequest> request;
+    std::vector<std::string> chooseFiles(const std::string&) override {
+        if (files.empty()) return {};
+        auto f = files.front();
+        files.erase(files.begin());
+        return f;
+    }
+    std::optional<app::NewImageRequest> newImage() override { return request; }
+};
+
+class DiskChangeTest : public MainWindowTest {
+protected:
+    ScriptedChangeDialogs changeDialogs;
+    TempFolder pc;  // PC files to copy onto the disk
+    fs::path image;
+    Bytes original;
+
+    void open(disk::DosKind kind = disk::DosKind::MyDos) {
+        original = makeDisk(kind);
+        image = writeBytes(disks.path(), "WORK.ATR", original);
+        configureDisks();
+        startProgram();
+        window->useChangeDialogs(changeDialogs);
+        openImage("WORK.ATR");
+        ASSERT_EQ(window->AtariList->count(), 3);
+    }
+
+    void select(const std::string& name) {
+        for (int row = 0; row < window->AtariList->count(); ++row)
+            if (window->AtariList->item(row)->text().startsWith(QString::fromStdString(name))) {
+                clickRow(window->AtariList, row);
+                return;
+            }
+        FAIL() << name << " is not listed";
+    }
+
+    void trigger(ChangeAct act) {
+        QAction* a = window->changeAction(act);
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        a->trigger();
+    }
+
+    std::string selectedLine() const {
+        const auto* item = window->AtariList->currentItem();
+        return item ? item->text().toStdString() : "";
+    }
+
+    std::string message(lang::ChangeMsg row) const {
+        return std::string(lang::CHANGE_MSG_ROWS[static_cast<std::size_t>(row - 1)].de);
+    }
+
+    // Drops local files on the Atari list as a file manager does.
+    void drop(const std::vector<fs::path>& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const auto& p : paths) urls << QUrl::fromLocalFile(QString::fromStdString(p.string()));
+        mime.setUrls(urls);
+        QWidget* target = window->AtariList->viewport();
+        const QPointF at(10, 10);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+    }
+};
+
+TEST_F(DiskChangeTest, EachChangeWritesWhatTheCoreEditorMakesAndSelectsTheEntry) {
+    const Bytes hello = toBytes("NEW FILE\x9b");
+    writeBytes(pc.path(), "hello.txt", hello);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Edit edit;
+        const char* selected;  // start of the selected Atari line afterwards
+    };
+    const Case cases[] = {
+        {"delete",
+         [this] {
+             select("README");
+             dialogs.answers.push_back(platform::Answer::Yes);
+             trigger(ChangeAct::Delete);
+         },
+         [](disk::DiskEditor& e) { return e.remove("README.TXT"); }, "GAME"},
+        {"rename",
+         [this] {
+             select("README");
+             dialogs.inputAnswers.push_back("notes.txt");
+             trigger(ChangeAct::Rename);
+         },
+         [](disk::DiskEditor& e) { return e.rename("README.TXT", atari("NOTES.TXT")); }, "NOTES"},
+        {"lock",
+         [this] {
+             select("AUTORUN");
+             trigger(ChangeAct::Lock);
+         },
+         [](disk::DiskEditor& e) { return e.setLocked("AUTORUN.SYS", true); }, "AUTORUN"},
+        {"new folder",
+         [this] {
+             dialogs.inputAnswers.push_back("games");
+             trigger(ChangeAct::NewFolder);
+         },
+         [](disk::DiskEditor& e) { return e.makeDirectory("GAMES"); }, "GAMES"},
+        {"drop", [this] { drop({pc.path() / "hello.txt"}); },
+         [&hello](disk::DiskEditor& e) { return e.put("", atari("HELLO.TXT"), hello, false); },
+         "HELLO"},
+        {"file dialog",
+         [this] {
+             changeDialogs.files.push_back({(pc.path() / "hello.txt").string()});
+             trigger(ChangeAct::CopyIn);
+         },
+         [&hello](disk::DiskEditor& e) { return e.put("", atari("HELLO.TXT"), hello, false); },
+         "HELLO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        c.act();
+        EXPECT_EQ(fileBytes(image), edited(original, c.edit));
+        EXPECT_EQ(selectedLine().rfind(c.selected, 0), 0u) << selectedLine();
+        EXPECT_TRUE(window->AtariList->hasFocus() || !window->isActiveWindow());
+        EXPECT_TRUE(window->changeAction(ChangeAct::Undo)->isEnabled());
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(DiskChangeTest, UndoRestoresTheImageByteForByte) {
+    open();
+    select("README");
+    dialogs.answers.push_back(platform::Answer::Yes);
+    trigger(ChangeAct::Delete);
+    const Bytes afterDelete = fileBytes(image);
+    select("AUTORUN");
+    trigger(ChangeAct::Lock);
+    ASSERT_NE(fileBytes(image), afterDelete);
+    trigger(ChangeAct::Undo);
+    EXPECT_EQ(fileBytes(image), afterDelete);
+    trigger(ChangeAct::Undo);
+    EXPECT_EQ(fileBytes(image), original);
+    EXPECT_EQ(window->AtariList->count(), 3);
+    EXPECT_FALSE(window->changeAction(ChangeAct::Undo)->isEnabled());
+}
+
+TEST_F(DiskChangeTest, UndoRefusesAnImageChangedElsewhere) {
+    open();
+    select("AUTORUN");
+    trigger(ChangeAct::Lock);
+    Bytes outside = fileBytes(image);
+    outside[400] ^= 0xFF;
+    writeBytes(disks.path(), "WORK.ATR", outside);
+    trigger(ChangeAct::Undo);
+    EXPECT_EQ(fileBytes(image), outside);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text.rfind(message(lang::CG_CHANGED_OUTSIDE), 0), 0u);
+}
+
+TEST_F(DiskChangeTest, AFailedWriteLeavesTheImageAndSaysSo) {
+    open();
+    select("README");
+    dialogs.answers.push_back(platform::Answer::Yes);
+    // No file larger than 1 KiB can be written: the temporary image fails, the old one stays.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    dialogs.messages.clear();
+    window->changeAction(ChangeAct::Delete)->trigger();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(fileBytes(image), original);
+    // (The listing afterwards cannot mirror the working copy under the limit either.)
+    ASSERT_GE(dialogs.messages.size(), 2u);  // the question, then the failure
+    EXPECT_EQ(dialogs.messages[1].text.rfind(message(lang::CG_WRITE_FAILED), 0), 0u)
+        << dialogs.messages[1].text;
+    EXPECT_EQ(dialogs.messages[1].icon, platform::Icon::Error);
+    for (const auto& entry : fs::directory_iterator(disks.path()))
+        EXPECT_EQ(entry.path().filename(), "WORK.ATR");  // no temporary file left behind
+    EXPECT_FALSE(window->changeAction(ChangeAct::Undo)->isEnabled());
+}
+
+TEST_F(DiskChangeTest, WhatCannotBeDoneIsRefusedWithItsReason) {
+    writeBytes(pc.path(), "big.dat", Bytes(200000, 1));
+    fs::create_directories(pc.path() / "folder");
+    writeBytes(pc.path() / "folder", "inner.txt", toBytes("X"));
+    struct Case {
+        const char* what;
+        disk::DosKind kind;
+        std::function<void()> act;
+        lang::ChangeMsg says;
+    };
+    const Case cases[] = {
+        {"disk full", disk::DosKind::MyDos, [this] { drop({pc.path() / "big.dat"}); },
+         lang::CG_DISK_FULL},
+        {"bad name", disk::DosKind::MyDos,
+         [this] {
+             select("README");
+             dialogs.inputAnswers.push_back("MUCH.TOO.LONG");
+             trigger(ChangeAct::Rename);
+         },
+         lang::CG_BAD_NAME},
+        {"folder on DOS 2", disk::DosKind::Dos2, [this] { drop({pc.path() / "folder"}); },
+         lang::CG_NO_SUBDIRECTORIES},
+        {"locked", disk::DosKind::MyDos,
+         [this] {
+             select("README");
+             trigger(ChangeAct::Lock);
+             select("README");
+             dialogs.answers.push_back(platform::Answer::Yes);
+             trigger(ChangeAct::Delete);
+         },
+         lang::CG_LOCKED},
+        {"read-only image", disk::DosKind::MyDos,
+         [this] {
+             fs::permissions(image, fs::perms::owner_read | fs::perms::group_read);
+             select("README");
+             dialogs.answers.push_back(platform::Answer::Yes);
+             trigger(ChangeAct::Delete);
+         },
+         lang::CG_READ_ONLY_IMAGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.kind);
+        dialogs.messages.clear();
+        c.act();
+        const Bytes now = fileBytes(image);
+        if (c.says == lang::CG_LOCKED)
+            EXPECT_EQ(now, edited(original, [](disk::DiskEditor& e) {
+                          return e.setLocked("README.TXT", true);
+                      }));
+        else
+            EXPECT_EQ(now, original);
+        ASSERT_FALSE(dialogs.messages.empty());
+        const std::string want = message(c.says).substr(0, 12);
+        EXPECT_EQ(dialogs.messages.back().text.rfind(want, 0), 0u) << dialogs.messages.back().text;
+        EXPECT_EQ(window->AtariList->count(), 3);  // listed again, as it was
+        window->close();
+        window.reset();
+        fs::permissions(image, fs::perms::owner_all);
+    }
+}
+
+TEST_F(DiskChangeTest, AFolderBecomesASubdirectoryAndExistingNamesAreAskedFor) {
+    fs::create_directories(pc.path() / "tools");
+    const Bytes inner = toBytes("INNER");
+    writeBytes(pc.path() / "tools", "copy.com", inner);
+    writeBytes(pc.path() / "tools", ".hidden", inner);
+    const Bytes readme = toBytes("REPLACED");
+    writeBytes(pc.path(), "readme.txt", readme);
+    open();
+    dialogs.answers.push_back(platform::Answer::No);  // leave README.TXT as it is
+    drop({pc.path() / "tools", pc.path() / "readme.txt"});
+    const Bytes withFolder = edited(original, [&inner](disk::DiskEditor& e) {
+        if (auto error = e.makeDirectory("TOOLS")) return error;
+        return e.put("TOOLS", atari("COPY.COM"), inner, false);
+    });
+    EXPECT_EQ(fileBytes(image), withFolder);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_NE(dialogs.messages.back().text.find("README.TXT"), std::string::npos);
+
+    dialogs.answers.push_back(platform::Answer::Yes);
+    drop({pc.path() / "readme.txt"});
+    EXPECT_EQ(fileBytes(image), edited(withFolder, [&readme](disk::DiskEditor& e) {
+                  return e.put("", atari("README.TXT"), readme, true);
+              }));
+}
+
+TEST_F(DiskChangeTest, APcNameThatDoesNotFitIsAskedFor) {
+    writeBytes(pc.path(), "long-name-file.text", toBytes("DATA"));
+    open();
+    dialogs.inputAnswers.push_back("short.txt");
+    drop({pc.path() / "long-name-file.text"});
+    ASSERT_EQ(dialogs.inputs.size(), 1u);
+    EXPECT_EQ(dialogs.inputs[0].proposed, "LONGNAME.TEX");
+    EXPECT_EQ(fileBytes(image), edited(original, [](disk::DiskEditor& e) {
+                  return e.put("", atari("SHORT.TXT"), toBytes("DATA"), false);
+              }));
+}
+
+TEST_F(DiskChangeTest, NewImageIsWrittenBlankListedAndSelected) {
+    open();
+    changeDialogs.request = app::NewImageRequest{"blank", 2, 720, 128};  // DOS 2.0D
+    trigger(ChangeAct::NewImage);
+    const fs::path made = disks.path() / "blank.atr";
+    const auto layout = *disk::layoutFor(disk::DosKind::Dos2, 256, 720);
+    EXPECT_EQ(fileBytes(made), disk::DiskEditor::format(layout, disk::Container::Atr).bytes());
+    EXPECT_EQ(window->PcList->currentItem()->text().left(9), "blank.atr");
+    EXPECT_EQ(window->LabelPcFile->text(), "blank.atr");
+    EXPECT_EQ(window->AtariList->count(), 0);
+    // The blank disk takes files at once.
+    writeBytes(pc.path(), "a.txt", toBytes("A"));
+    drop({pc.path() / "a.txt"});
+    EXPECT_EQ(window->AtariList->count(), 1);
+
+    // An existing name is refused, the file stays.
+    const Bytes before = fileBytes(made);
+    trigger(ChangeAct::NewImage);
+    EXPECT_EQ(fileBytes(made), before);
+    EXPECT_EQ(dialogs.messages.back().text.rfind(message(lang::CG_IMAGE_EXISTS), 0), 0u);
+}
+
+TEST_F(DiskChangeTest, DraggedOutFileGetsExtractsNameAndBytes) {
+    open();
+    select("README");
+    TempFolder out;
+    std::optional<std::string> path;
+    window->runChange([&](app::DiskChanges& c) { path = c.exportSelected(out.str()); });
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, out.str() + "/README.TXT");
+    EXPECT_EQ(readFile(*path), "HELLO\x9b");
+}
+
+TEST_F(DiskChangeTest, CommandsFollowTheirEnableRules) {
+    configureDisks();
+    startProgram();
+    for (auto act : {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Undo, ChangeAct::NewFolder})
+        EXPECT_FALSE(window->changeAction(act)->isEnabled());
+    EXPECT_TRUE(window->changeAction(ChangeAct::NewImage)->isEnabled());
+    window->close();
+    window.reset();
+
+    open();
+    select("README");
+    const auto specified = enabledCommands();
+    EXPECT_TRUE(window->changeAction(ChangeAct::Delete)->isEnabled());
+    EXPECT_TRUE(window->changeAction(ChangeAct::Lock)->isEnabled());
+    EXPECT_FALSE(window->changeAction(ChangeAct::Unlock)->isEnabled());
+    EXPECT_FALSE(window->changeAction(ChangeAct::Undo)->isEnabled());
+
+    // The sector editor wrote a changed sector into the working copy: nothing is offered for
+    // this image until it is read again; the specified commands stay as they were.
+    programm().disk.READATSEKTOR(4);
+    programm().disk.APUFFER[0] ^= 0xFF;
+    ASSERT_TRUE(programm().disk.WRITEATSEKTOR(4));
+    window->FormActivate();
+    window->SortTabSet->setCurrentIndex(1);
+    ASSERT_EQ(window->AtariList->count(), 3);
+    clickRow(window->AtariList, 0);
+    for (auto act : {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
+                     ChangeAct::NewFolder})
+        EXPECT_FALSE(window->changeAction(act)->isEnabled());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(pc.str()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->AtariList->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(fileBytes(image), original);
+
+    // Selecting the image again reads it afresh (the sector change is gone), as specified.
+    openImage("WORK.ATR");
+    select("README");
+    EXPECT_TRUE(window->changeAction(ChangeAct::Delete)->isEnabled());
+    EXPECT_EQ(enabledCommands(), specified);
+}
+
+}  // namespace
+}  // namespace korvel::test
