@@ -20,6 +20,8 @@ constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
 // Undo steps kept for the image.
 constexpr std::size_t UNDO_LEVELS = 8;
 constexpr uint8_t LOCKED_BIT = 0x20;
+static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == lang::CG_DAMAGED,
+              "the message rows follow EditErrorKind");
 
 // No write permission bit at all: read-only even for a user whom permissions do not stop.
 bool readOnlyFile(const std::string& path) {
