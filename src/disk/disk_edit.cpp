@@ -146,16 +146,9 @@ void DiskEditor::scanHeld() {
         seenDir[static_cast<std::size_t>(first)] = true;
         for (int32_t s = first; s < first + DIR_SECTORS && s <= image_.sectorCount; ++s)
             held_[static_cast<std::size_t>(s)] = SYSTEM;
-        const Directory dir{first, ""};
-        for (int32_t slot = 0; slot < DIR_ENTRIES; ++slot) {
-            const auto sec = image_.sector(first + slot / ENTRIES_PER_SECTOR);
-            if (sec.empty()) break;
-            const auto e =
-                sec.subspan(static_cast<std::size_t>(slot % ENTRIES_PER_SECTOR) * ENTRY_BYTES);
-            if (e[0] == 0) break;
-            if (e[0] == DIRECTORY_FLAG) dirs.push_back(word(e, 3));
-            if (!isFileFlag(e[0])) continue;
-            Entry entry{dir, slot, e[0], word(e, 1), word(e, 3), {}, ""};
+        for (const Entry& entry : storedEntries(Directory{first, ""})) {
+            if (entry.flag == DIRECTORY_FLAG) dirs.push_back(entry.start);
+            if (!isFileFlag(entry.flag)) continue;
             for (int32_t s : chainOf(entry)) {
                 auto& h = held_[static_cast<std::size_t>(s)];
                 if (h == NONE) h = FILE_DATA;
@@ -163,6 +156,32 @@ void DiskEditor::scanHeld() {
         }
     }
     cursor_ = 1;
+}
+
+// The entries as the disk reader lists them: eight per sector in its first 128 bytes up to a
+// zero flag; of a 256-byte sector also the second half when it holds entries (DOS leaves it
+// unused, other writers do not), marked as not DOS's own.
+std::vector<DiskEditor::Entry> DiskEditor::storedEntries(const Directory& dir) const {
+    std::vector<Entry> out;
+    const std::size_t halves = image_.sectorSize == 256 ? 2 : 1;
+    for (int32_t k = 0; k < DIR_SECTORS; ++k) {
+        const auto sec = image_.sector(dir.first + k);
+        if (sec.empty()) break;
+        for (std::size_t half = 0; half < halves; ++half)
+            for (int32_t i = 0; i < ENTRIES_PER_SECTOR; ++i) {
+                const auto e = sec.subspan(half * 128 + static_cast<std::size_t>(i) * ENTRY_BYTES);
+                if (e[0] == 0) {
+                    if (half == 0) return out;
+                    break;
+                }
+                Entry entry{dir, k * ENTRIES_PER_SECTOR + i, e[0], word(e, 1), word(e, 3), {}, ""};
+                std::copy_n(e.begin() + 5, entry.name.size(), entry.name.begin());
+                entry.path = joined(dir.path, displayName(entry.name));
+                entry.dosSlot = half == 0;
+                out.push_back(entry);
+            }
+    }
+    return out;
 }
 
 std::vector<int32_t> DiskEditor::chainOf(const Entry& e) const {

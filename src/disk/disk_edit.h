@@ -130,6 +130,7 @@ private:
         int32_t start = 0;
         AtariName name{};
         std::string path;
+        bool dosSlot = true;  // in the first half of its sector, where DOS keeps entries
 
         bool isDirectory() const { return flag == 0x10; }  // MyDOS subdirectory
     };
@@ -146,6 +147,7 @@ private:
     std::optional<Entry> locate(std::string_view path, EditError& error) const;
     std::optional<Directory> directoryOf(const Entry& entry, EditError& error) const;
     std::optional<int32_t> freeSlot(const Directory& dir) const;
+    std::vector<Entry> storedEntries(const Directory& dir) const;
     std::vector<int32_t> chainOf(const Entry& e) const;
     bool usable(int32_t s) const;
     std::vector<int32_t> allocate(int32_t count);

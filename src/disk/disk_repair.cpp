@@ -9,9 +9,6 @@ namespace korvel::disk {
 namespace {
 
 constexpr int32_t ROOT_FIRST = 361;
-constexpr int32_t DIR_SECTORS = 8;
-constexpr int32_t ENTRIES_PER_SECTOR = 8;
-constexpr std::size_t ENTRY_BYTES = 16;
 constexpr uint8_t OPEN_BIT = 0x01;
 constexpr int32_t FILE_NUMBERS = 64;
 constexpr int32_t VTOC = 360;
@@ -21,10 +18,6 @@ constexpr int32_t NEVER_USED = 720;
 
 uint16_t word(std::span<const uint8_t> b, std::size_t at) {
     return static_cast<uint16_t>(b[at] + 256 * b[at + 1]);
-}
-
-std::string joined(const std::string& dir, const std::string& name) {
-    return dir.empty() ? name : dir + ">" + name;
 }
 
 }  // namespace
@@ -40,17 +33,9 @@ std::vector<DiskEditor::Entry> DiskEditor::fileEntries() const {
             seen[static_cast<std::size_t>(dir.first)])
             continue;
         seen[static_cast<std::size_t>(dir.first)] = true;
-        for (int32_t slot = 0; slot < DIR_SECTORS * ENTRIES_PER_SECTOR; ++slot) {
-            const auto sec = image_.sector(dir.first + slot / ENTRIES_PER_SECTOR);
-            if (sec.empty()) break;
-            const auto e =
-                sec.subspan(static_cast<std::size_t>(slot % ENTRIES_PER_SECTOR) * ENTRY_BYTES);
-            if (e[0] == 0) break;
-            Entry entry{dir, slot, e[0], word(e, 1), word(e, 3), {}, ""};
-            std::copy_n(e.begin() + 5, entry.name.size(), entry.name.begin());
-            entry.path = joined(dir.path, displayName(entry.name));
-            if (e[0] == DIRECTORY_FLAG) dirs.push_back({entry.start, entry.path});
-            if (isFileFlag(e[0])) out.push_back(entry);
+        for (const Entry& entry : storedEntries(dir)) {
+            if (entry.flag == DIRECTORY_FLAG) dirs.push_back({entry.start, entry.path});
+            if (isFileFlag(entry.flag)) out.push_back(entry);
         }
     }
     return out;
@@ -70,7 +55,7 @@ void DiskEditor::repairEntry(const Entry& e, std::vector<int32_t>& claims,
     }
     for (int32_t s : chain)
         if (claims[static_cast<std::size_t>(s)] != 1) sound = false;
-    if (!sound) return;
+    if (!sound || !e.dosSlot) return;  // entries DOS does not see are only counted
     const auto count = static_cast<int32_t>(chain.size());
     if (count != e.count) {
         writeEntry(e.dir, e.slot, e.flag, count, e.start, e.name);

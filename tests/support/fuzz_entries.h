@@ -32,6 +32,9 @@ void drawPictures(std::span<const uint8_t> bytes);
 void readConfig(std::span<const uint8_t> bytes);
 // Byte strings cut at NUL, as paths and names: korvel-cli's JSON writer, parsed back unchanged.
 void writeJson(std::span<const uint8_t> bytes);
+// Image bytes: the disk writer's operations (put, replace, mkdir, rename, lock, rm, rmdir,
+// repair) in turn; a healthy disk must stay healthy, a damaged one must not get worse.
+void editImage(std::span<const uint8_t> bytes);
 
 using Entry = void (*)(std::span<const uint8_t>);
 
@@ -44,7 +47,7 @@ struct NamedEntry {
 inline constexpr NamedEntry ENTRIES[] = {
     {"image_listing", listImage}, {"image_files", readImageFiles}, {"load_file", viewLoadFile},
     {"basic", listBasic},         {"pictures", drawPictures},      {"config", readConfig},
-    {"json", writeJson},
+    {"json", writeJson},          {"image_edit", editImage},
 };
 
 }  // namespace korvel::fuzz

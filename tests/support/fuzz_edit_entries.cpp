@@ -1,0 +1,57 @@
+// Fuzz body of the disk writer: image bytes through every changing operation of korvel-cli.
+#include <string>
+
+#include "disk/disk_edit.h"
+#include "disk/disk_edit_check.h"
+#include "support/fuzz_entries.h"
+#include "support/fuzz_session.h"
+
+namespace korvel::fuzz {
+
+namespace {
+
+using disk::DiskEditor;
+
+// The operations in the order a script might run them; each may fail with an error.
+const std::vector<disk::EditError (*)(DiskEditor&)> OPERATIONS = {
+    [](DiskEditor& e) {
+        return e.put("", *disk::typedName("NEW.DAT"), std::vector<uint8_t>(300, 7), false);
+    },
+    [](DiskEditor& e) { return e.put("", *disk::typedName("NEW.DAT"), {}, true); },
+    [](DiskEditor& e) { return e.makeDirectory("DIR"); },
+    [](DiskEditor& e) {
+        return e.put("DIR", *disk::typedName("IN"), std::vector<uint8_t>(600, 1), false);
+    },
+    [](DiskEditor& e) { return e.rename("NEW.DAT", *disk::typedName("OLD.DAT")); },
+    [](DiskEditor& e) { return e.setLocked("OLD.DAT", true); },
+    [](DiskEditor& e) { return e.remove("OLD.DAT"); },
+    [](DiskEditor& e) { return e.setLocked("OLD.DAT", false); },
+    [](DiskEditor& e) { return e.remove("OLD.DAT"); },
+    [](DiskEditor& e) { return e.remove("DIR>IN"); },
+    [](DiskEditor& e) { return e.removeDirectory("DIR"); },
+};
+
+// A healthy disk stays healthy after every operation; a damaged one never gets worse.
+void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
+    const disk::CheckReport after = disk::checkImage(e.image());
+    if (before.healthy() ? !after.healthy() : disk::worseThan(after, before))
+        fail(std::string("the writer damaged the disk: ") + std::string(step));
+}
+
+}  // namespace
+
+void editImage(std::span<const uint8_t> bytes) {
+    for (const bool xfd : {false, true}) {
+        disk::EditError error;
+        auto editor = DiskEditor::open(bytes, xfd, std::nullopt, error);
+        if (!editor) continue;
+        const disk::CheckReport before = disk::checkImage(editor->image());
+        for (const auto& op : OPERATIONS)
+            if (!op(*editor)) keepsHealth(*editor, before, "an operation");
+        editor->repair();
+        keepsHealth(*editor, before, "repair");
+        if (!disk::parseImage(editor->bytes(), xfd)) fail("the written image cannot be read back");
+    }
+}
+
+}  // namespace korvel::fuzz
