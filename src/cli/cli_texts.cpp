@@ -2,7 +2,7 @@
 
 namespace korvel::cli {
 
-const std::array<lang::TextRow, 12> CLI_MSG_ROWS = {{
+const std::array<lang::TextRow, 11> CLI_MSG_ROWS = {{
     {"Kein Eintrag dieses Namens", "No entry of that name"},
     {"Ist ein Verzeichnis, kein File", "Is a directory, not a file"},
     {"Ist kein Verzeichnis", "Is not a directory"},
@@ -10,7 +10,6 @@ const std::array<lang::TextRow, 12> CLI_MSG_ROWS = {{
     {"Sektorkette unterbrochen, File unvollständig", "Sector chain broken, file incomplete"},
     {"Zu viele Verzeichnisebenen, nicht gelistet", "Too many directory levels, not listed"},
     {"Verzeichnis schon gelistet, übersprungen", "Directory already listed, skipped"},
-    {"Nur die ersten 512 Einträge gelistet", "Only the first 512 entries listed"},
     {"Text nach 32768 Bytes abgeschnitten", "Text cut after 32768 bytes"},
     {"Nur die ersten 128 Einträge gelistet", "Only the first 128 entries listed"},
     {"Sektor liegt außerhalb der Disk", "Sector lies outside the disk"},

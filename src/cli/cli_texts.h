@@ -10,20 +10,19 @@ namespace korvel::cli {
 
 // Rows of CLI_MSG_ROWS, numbered from 1 like every language table.
 enum CliMsg : int {
-    CLI_NOT_FOUND = 1,         // no entry of that name in the directory
-    CLI_NOT_A_FILE = 2,        // the path names a subdirectory where a file is wanted
-    CLI_NOT_A_DIRECTORY = 3,   // the path walks through a file
-    CLI_BAD_START = 4,         // the entry's first sector lies outside the disk
-    CLI_CHAIN_CUT = 5,         // the sector chain broke off or looped
-    CLI_TOO_DEEP = 6,          // more nested subdirectories than the path stack holds
-    CLI_ALREADY_LISTED = 7,    // a subdirectory pointing at a directory listed before
-    CLI_FOLDER_TRUNCATED = 8,  // more than 512 entries in a PC folder
-    CLI_TEXT_CUT = 9,          // plain text stops at the file buffer's size
-    CLI_LIST_TRUNCATED = 10,   // a directory with more entries than ALISTE's 128 rows
-    CLI_SECTOR_OUTSIDE = 11,   // a sector number outside 1..SEK_MAX
-    CLI_IMAGE_CHANGED = 12,    // the image file was cut short while it was read
+    CLI_NOT_FOUND = 1,        // no entry of that name in the directory
+    CLI_NOT_A_FILE = 2,       // the path names a subdirectory where a file is wanted
+    CLI_NOT_A_DIRECTORY = 3,  // the path walks through a file
+    CLI_BAD_START = 4,        // the entry's first sector lies outside the disk
+    CLI_CHAIN_CUT = 5,        // the sector chain broke off or looped
+    CLI_TOO_DEEP = 6,         // more nested subdirectories than the path stack holds
+    CLI_ALREADY_LISTED = 7,   // a subdirectory pointing at a directory listed before
+    CLI_TEXT_CUT = 8,         // plain text stops at the file buffer's size
+    CLI_LIST_TRUNCATED = 9,   // a directory with more entries than ALISTE's 128 rows
+    CLI_SECTOR_OUTSIDE = 10,  // a sector number outside 1..SEK_MAX
+    CLI_IMAGE_CHANGED = 11,   // the image file was cut short while it was read
 };
 
-extern const std::array<lang::TextRow, 12> CLI_MSG_ROWS;
+extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
 
 }  // namespace korvel::cli

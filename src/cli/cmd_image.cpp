@@ -125,7 +125,6 @@ int runPcls(CliSession& session, const std::string& folder) {
     const int32_t last = pc->PCLISTE(folder.back() == '/' ? folder : folder + '/');
     std::string out;
     for (const std::string& line : pc->ZEIGEPCFILES(last)) out += line + '\n';
-    if (pc->truncated) session.note(CLI_FOLDER_TRUNCATED, folder);
     return writeStdout(session, out) ? EXIT_OK : EXIT_ERROR;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "common/file_system.h"
 #include "common/strings.h"
@@ -20,18 +21,20 @@ constexpr int ATTR_HIDDEN = 2;
 constexpr int ATTR_DIRECTORY = 16;
 constexpr std::size_t PC_LINE_WIDTH = 21;
 
-struct Found {
-    std::string name;
-    int32_t size;
-};
-
 struct Groups {
-    std::vector<Found> folders, atr, xfd;
+    std::vector<PFILES> folders, atr, xfd;
 };
 
-bool nameLess(const Found& a, const Found& b) {
-    std::string la = common::lowerAscii(a.name), lb = common::lowerAscii(b.name);
-    return la != lb ? la < lb : a.name < b.name;
+bool nameLess(const PFILES& a, const PFILES& b) {
+    std::string la = common::lowerAscii(a.NAME), lb = common::lowerAscii(b.NAME);
+    return la != lb ? la < lb : a.NAME < b.NAME;
+}
+
+// Characters of a UTF-8 name: every byte but the continuation bytes starts one.
+std::size_t characterCount(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
 }
 
 std::string extensionOf(const std::string& name) {
@@ -57,27 +60,27 @@ bool collect(const fs::path& dir, bool udf, Groups& g) {
         std::string name = it->path().filename().string();
         std::error_code sec;
         if (it->is_directory(sec)) {
-            if (folderAttribute(name, udf) == accepted) g.folders.push_back({"[" + name + "]", 0});
+            if (folderAttribute(name, udf) == accepted)
+                g.folders.push_back({"[" + name + "]", 0, true});
             continue;
         }
         if (!it->is_regular_file(sec)) continue;
         // Low 32 bits of the size, as the folder search reports it.
         auto size = static_cast<int32_t>(static_cast<uint32_t>(it->file_size(sec)));
         std::string ext = extensionOf(name);
-        if (ext == "ATR") g.atr.push_back({name, size});
-        if (ext == "XFD") g.xfd.push_back({name, size});
+        if (ext == "ATR") g.atr.push_back({name, size, false});
+        if (ext == "XFD") g.xfd.push_back({name, size, false});
     }
     return true;
 }
 }  // namespace
 
 void PcFolder::PPUFFERCLEAR() {
-    for (auto& e : PLISTE) e = PFILES{};
-    truncated = false;
+    PLISTE.clear();
 }
 
 int32_t PcFolder::PCLISTE(const std::string& DIR) {
-    truncated = false;
+    PLISTE.clear();
     fs::path dir = DIR.empty() ? fs::path(".") : fs::path(DIR);
     Groups g;
     if (!collect(dir, common::GETFILESYSTEM(dir.string()) == "UDF", g)) return -1;
@@ -85,31 +88,28 @@ int32_t PcFolder::PCLISTE(const std::string& DIR) {
         std::sort(group->begin(), group->end(), nameLess);
     std::error_code ec;
     if (fs::weakly_canonical(dir, ec) != fs::path("/"))
-        g.folders.insert(g.folders.begin(), Found{"[..]", 0});
-    int32_t count = 0;
+        g.folders.insert(g.folders.begin(), PFILES{"[..]", 0, true});
+    PLISTE.reserve(g.folders.size() + g.atr.size() + g.xfd.size());
     for (auto* group : {&g.folders, &g.atr, &g.xfd})
-        for (const auto& f : *group) {
-            if (count == PLISTE_ROWS) {
-                truncated = true;
-                return count - 1;
-            }
-            PLISTE[static_cast<std::size_t>(count++)] = PFILES{f.name, f.size};
-        }
-    return count - 1;
+        for (auto& f : *group) PLISTE.push_back(std::move(f));
+    return static_cast<int32_t>(PLISTE.size()) - 1;
 }
 
 std::vector<std::string> PcFolder::ZEIGEPCFILES(int32_t LAENGE) const {
+    const std::size_t count =
+        LAENGE < 0 ? 0 : std::min(PLISTE.size(), static_cast<std::size_t>(LAENGE) + 1);
     std::vector<std::string> lines;
-    for (int32_t i = 0; i <= LAENGE && i < PLISTE_ROWS; ++i)
-        lines.push_back(pcListLine(PLISTE[static_cast<std::size_t>(i)]));
+    lines.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) lines.push_back(pcListLine(PLISTE[i]));
     return lines;
 }
 
 std::string pcListLine(const PFILES& entry) {
-    if (entry.SIZE <= 0) return entry.NAME;
-    std::string line = entry.NAME + " ";  // at least one space before the size
-    if (line.size() < PC_LINE_WIDTH) line.resize(PC_LINE_WIDTH, ' ');
-    return line + std::to_string(entry.SIZE);
+    if (entry.isFolder) return entry.NAME;
+    const std::size_t width = characterCount(entry.NAME) + 1;  // at least one space
+    std::string line = entry.NAME;
+    line.append(width < PC_LINE_WIDTH ? PC_LINE_WIDTH - width + 1 : 1, ' ');
+    return line + std::to_string(static_cast<uint32_t>(entry.SIZE));
 }
 
 }  // namespace korvel::disk

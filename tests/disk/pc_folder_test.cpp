@@ -60,23 +60,35 @@ TEST(PcFolder, UnreadableFolderListsNothing) {
     EXPECT_EQ(pc.PCLISTE(f.str() + "/file/"), -1);
 }
 
-TEST(PcFolder, TableStopsAt512Entries) {
+TEST(PcFolder, ListsEveryEntryOfALargeFolder) {
     TempFolder f;
     for (int i = 0; i < 600; ++i) touch(f, "I" + std::to_string(1000 + i) + ".ATR", 1);
     disk::PcFolder pc;
-    EXPECT_EQ(pc.PCLISTE(f.str()), 511);
-    EXPECT_TRUE(pc.truncated);
-    EXPECT_EQ(pc.PLISTE[511].NAME, "I1510.ATR");  // row 0 is "[..]"
-    EXPECT_EQ(pc.ZEIGEPCFILES(5000).size(), 512u);
+    EXPECT_EQ(pc.PCLISTE(f.str()), 600);  // row 0 is "[..]"
+    EXPECT_EQ(pc.PLISTE[600].NAME, "I1599.ATR");
+    EXPECT_EQ(pc.ZEIGEPCFILES(5000).size(), 601u);
+    EXPECT_EQ(pc.ZEIGEPCFILES(9).size(), 10u);
     pc.PPUFFERCLEAR();
-    EXPECT_EQ(pc.PLISTE[0].NAME, "");
-    EXPECT_FALSE(pc.truncated);
+    EXPECT_TRUE(pc.PLISTE.empty());
+}
+
+// What an entry is decides: a 0-byte image is listed as an image, with its size.
+TEST(PcFolder, EmptyImageIsNoFolder) {
+    TempFolder f;
+    touch(f, "EMPTY.ATR", 0);
+    disk::PcFolder pc;
+    ASSERT_EQ(pc.PCLISTE(f.str() + "/"), 1);
+    EXPECT_TRUE(pc.PLISTE[0].isFolder);
+    EXPECT_FALSE(pc.PLISTE[1].isFolder);
+    EXPECT_EQ(pc.ZEIGEPCFILES(1)[1], "EMPTY.ATR            0");
 }
 
 TEST(PcFolder, LineFormat) {
-    EXPECT_EQ(disk::pcListLine({"[GAMES]", 0}), "[GAMES]");
+    EXPECT_EQ(disk::pcListLine({"[GAMES]", 0, true}), "[GAMES]");
     EXPECT_EQ(disk::pcListLine({"X.ATR", 1}), "X.ATR                1");
     EXPECT_EQ(disk::pcListLine({"TWENTY_CHARS_NAME.AT", 5}), "TWENTY_CHARS_NAME.AT 5");
     EXPECT_EQ(disk::pcListLine({"TWENTYFIVE_CHARS_NAME.ATR", 92176}),
               "TWENTYFIVE_CHARS_NAME.ATR 92176");
+    // Padded by characters: "Ä" and "ß" take two bytes each but one column.
+    EXPECT_EQ(disk::pcListLine({"SPIELÄß.ATR", 92176}), "SPIELÄß.ATR          92176");
 }
