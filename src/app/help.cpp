@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/folder_paths.h"
+#include "lang/desktop_texts.h"
 
 namespace korvel::app {
 
@@ -15,7 +16,10 @@ void ZEIGEHILFE(Programm& p) {
     for (const std::string& HFILE : candidates) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(HFILE, ec)) {
-            p.desktop.openDocument(HFILE);
+            if (!p.desktop.openDocument(HFILE))
+                p.dialogs.message(
+                    lang::desktopMessage(p.sprache, lang::DESKTOP_NO_PDF_VIEWER, HFILE),
+                    platform::Icon::Error, platform::Buttons::Ok);
             return;
         }
     }

@@ -114,6 +114,19 @@ public:
 private:
     void setWorkDir(const std::string& dir);
     void clearLabels();
+    // LabelPcFile and LabelSekLn: the header's description of the open image.
+    void clearImageLabels();
+    // The Atari list and the footer that describes one of its rows.
+    void forgetListedImage();
+    // The PLISTE entry of the selected PcList row; nullptr when none is selected.
+    const disk::PFILES* selectedPcEntry() const;
+    // SEKFORMAT(name); a file it could not open is reported here (gone, or the I/O error).
+    bool checkImage(const std::string& name);
+    // True when ALISTE[row] starts inside the disk; otherwise says so (error box) and the
+    // window that would read the file is not opened.
+    bool startSectorInside(int32_t row);
+    // Tells the user once that the start folder cannot be written.
+    void reportReadOnlyStartFolder();
     void clearAtariList();
     void fillPcList(int32_t n);
     void describeRow(int32_t row, const std::string& label);

@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "graphics/charset_view.h"
 #include "graphics/picture_decoders.h"
+#include "lang/desktop_texts.h"
 #include "platform/safe_file.h"
 
 namespace korvel::app {
@@ -26,9 +27,18 @@ bool MainModel::readSelectedFile() {
     return true;
 }
 
+bool MainModel::startSectorInside(int32_t row) {
+    const disk::AFILES& entry = p.disk.ALISTE[static_cast<std::size_t>(row)];
+    if (entry.SECT >= 1 && entry.SECT <= p.disk.SEK_MAX) return true;
+    p.dialogs.message(
+        lang::desktopMessage(p.sprache, lang::DESKTOP_BAD_START, common::ENTFLEER(entry.NAME)),
+        platform::Icon::Error, platform::Buttons::Ok);
+    return false;
+}
+
 void MainModel::showTextView(int32_t TYP) {
     // Every view but the directory report works on the selected file.
-    if (TYP != 5 && !hasAtariSelection()) return;
+    if (TYP != 5 && (!hasAtariSelection() || !startSectorInside(p.atariSelection))) return;
     p.uebergabe.TYP = TYP;
     call(hooks.textWindow);
 }
@@ -63,7 +73,7 @@ void MainModel::MenuItemBildClick() {
 void MainModel::MenuItemDiskEditClick() {
     Uebergabe& u = p.uebergabe;
     if (view.focus == Control::AtariList) {
-        if (!hasAtariSelection()) return;
+        if (!hasAtariSelection() || !startSectorInside(p.atariSelection)) return;
         u.I_AKT = p.atariSelection;
         u.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(u.I_AKT)].SECT;
         u.MODE = 1;
@@ -71,11 +81,12 @@ void MainModel::MenuItemDiskEditClick() {
         return;
     }
     if (view.focus != Control::PcList) return;
-    const int32_t R = view.pcRow;
-    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
-    const std::string name = p.pc.PLISTE[static_cast<std::size_t>(R)].NAME;
-    if (p.pc.PLISTE[static_cast<std::size_t>(R)].SIZE == 0 || !p.disk.SEKFORMAT(name)) return;
+    const disk::PFILES* entry = selectedPcEntry();
+    if (entry == nullptr || entry->isFolder) return;
+    const std::string name = entry->NAME;
+    if (!checkImage(name)) return;
     p.disk.LESEPCFILE(name);
+    p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
     if (p.disk.IOSTA > 0) return;
     u.SEK_NR = 1;
     u.MODE = 0;

@@ -8,6 +8,7 @@
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "lang/desktop_texts.h"
 
 namespace korvel::app {
 
@@ -22,10 +23,40 @@ void MainModel::setWorkDir(const std::string& dir) {
 }
 
 void MainModel::clearLabels() {
-    p.LabelPcFile.clear();
-    view.LabelSekLn.clear();
+    clearImageLabels();
     view.LabelAtariFile.clear();
     view.LabelFileTyp.clear();
+}
+
+void MainModel::clearImageLabels() {
+    p.LabelPcFile.clear();
+    view.LabelSekLn.clear();
+}
+
+void MainModel::forgetListedImage() {
+    clearAtariList();
+    view.LabelAtariFile.clear();
+    view.LabelFileTyp.clear();
+}
+
+const disk::PFILES* MainModel::selectedPcEntry() const {
+    const int32_t R = view.pcRow;
+    // PLISTE may have been listed anew since the lines were shown (a cancelled folder choice).
+    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size()) ||
+        R >= static_cast<int32_t>(p.pc.PLISTE.size()))
+        return nullptr;
+    return &p.pc.PLISTE[static_cast<std::size_t>(R)];
+}
+
+bool MainModel::checkImage(const std::string& name) {
+    if (p.disk.SEKFORMAT(name)) return true;
+    // The format check reports a refused format itself, but not a file it could not open.
+    if (p.disk.IOSTA == common::ioCodeFromErrno(ENOENT))
+        p.dialogs.message(lang::desktopMessage(p.sprache, lang::DESKTOP_IMAGE_GONE, name),
+                          platform::Icon::Error, platform::Buttons::Ok);
+    else if (p.disk.IOSTA > 0)
+        common::IO_FEHLER(p.dialogs, p.disk.IOSTA);
+    return false;
 }
 
 void MainModel::clearAtariList() {
@@ -43,26 +74,28 @@ void MainModel::fillPcList(int32_t n) {
 
 void MainModel::PcListClick() {
     p.commands.DIRBUTTONSINAKTIV();
-    const int32_t R = view.pcRow;
-    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
-    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
-    if (entry.SIZE == 0) {
+    const disk::PFILES* entry = selectedPcEntry();
+    if (entry == nullptr) return;
+    if (entry->isFolder) {
         p.disk.APUFFERCLEAR();
         clearAtariList();
         clearLabels();
         p.commands.IMAGEBEARBINAKTIV();
         return;
     }
-    const std::string name = entry.NAME;  // a message box may refresh PLISTE meanwhile
-    const bool usable = p.disk.SEKFORMAT(name);
-    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
-    if (usable) {
+    const std::string name = entry->NAME;  // a message box may refresh PLISTE meanwhile
+    // A box about this image must not show the previous image's files behind it.
+    forgetListedImage();
+    p.LabelPcFile = name;
+    if (checkImage(name)) {
+        view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
         p.commands.IMAGEBEARBAKTIV();
         LADEIMAGE();
         view.focusRequest = Control::PcList;
         return;
     }
-    p.LabelPcFile = name;
+    // An image that did not open is not named in the header as if it were open.
+    clearImageLabels();
     clearAtariList();
     p.commands.IMAGEBEARBINAKTIV();
     p.commands.FILEBEARBINAKTIV();
@@ -81,15 +114,14 @@ bool MainModel::changeToWorkDir() {
 
 void MainModel::PcListDblClick() {
     p.commands.DIRBUTTONSINAKTIV();
-    const int32_t R = view.pcRow;
-    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
-    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
-    if (entry.SIZE != 0) {
+    const disk::PFILES* entry = selectedPcEntry();
+    if (entry == nullptr) return;
+    if (!entry->isFolder) {
         LADEIMAGE();
         return;
     }
     p.WORK_DIR =
-        entry.NAME == "[..]" ? parentFolder(p.WORK_DIR) : childFolder(p.WORK_DIR, entry.NAME);
+        entry->NAME == "[..]" ? parentFolder(p.WORK_DIR) : childFolder(p.WORK_DIR, entry->NAME);
     if (!changeToWorkDir()) return;
     setWorkDir(p.WORK_DIR);
     p.pc.PPUFFERCLEAR();
@@ -128,19 +160,29 @@ void MainModel::MenuItemOpenClick() {
 
 void MainModel::LADEIMAGE() {
     p.disk.APUFFERCLEAR();
-    clearAtariList();
-    const int32_t R = view.pcRow;
-    if (R < 0 || R >= static_cast<int32_t>(view.pcLines.size())) return;
-    const disk::PFILES& entry = p.pc.PLISTE[static_cast<std::size_t>(R)];
-    const std::string N = entry.NAME;
+    forgetListedImage();
+    const disk::PFILES* entry = selectedPcEntry();
+    if (entry == nullptr) return;
+    const std::string N = entry->NAME;
+    // A folder row is no image: the format check could only fail on it. What failed to open is
+    // not named in the header.
+    if (entry->isFolder) {
+        clearImageLabels();
+        view.focusRequest = Control::PcList;
+        return;
+    }
     p.LabelPcFile = N;
-    // A folder row is no image: the format check could only fail on it.
-    if (entry.SIZE == 0 || !p.disk.SEKFORMAT(N)) {
+    if (!checkImage(N)) {
+        clearImageLabels();
         view.focusRequest = Control::PcList;
         return;
     }
     p.disk.LESEPCFILE(N);
-    if (p.disk.IOSTA > 0) return;
+    p.openImage = p.disk.IOSTA > 0 ? std::string() : N;
+    if (p.disk.IOSTA > 0) {
+        clearImageLabels();
+        return;
+    }
     if (p.disk.SPARTA) {
         p.commands.FILEBEARBINAKTIV();
         p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning,

@@ -5,7 +5,9 @@
 #include "app/eol_code.h"
 #include "app/folder_paths.h"
 #include "app/main_model.h"
+#include "common/file_system.h"
 #include "common/io_error.h"
+#include "lang/desktop_texts.h"
 
 namespace korvel::app {
 
@@ -29,6 +31,12 @@ void takeSettings(Programm& p, const Konfiguration& cfg) {
 
 void MainModel::FormCreate() {
     p.disk.TMPPFAD();
+    // Settings and the working copy live in the start folder. Where nothing can be written
+    // there, the copy stays in memory and the settings are not saved; the user is told once.
+    if (!common::folderWritable(p.disk.STAMMPFAD)) {
+        p.startFolderReadOnly = true;
+        p.disk.KEEPINMEMORY(false);
+    }
     p.LabelPcDirectory = p.disk.STAMMPFAD;
     p.disk.PCPFAD = p.disk.STAMMPFAD;
     clearLabels();
@@ -51,8 +59,17 @@ void MainModel::FormCreate() {
         return;
     }
     takeSettings(p, Konfiguration{});
+    if (p.startFolderReadOnly) return;
     if (const int32_t err = SCHREIBECFG(path, currentSettings(p)); err != 0)
         common::IO_FEHLER(p.dialogs, err);
+}
+
+void MainModel::reportReadOnlyStartFolder() {
+    if (!p.startFolderReadOnly || p.startFolderReported) return;
+    p.startFolderReported = true;
+    p.dialogs.message(
+        lang::desktopMessage(p.sprache, lang::DESKTOP_START_FOLDER_RO, p.disk.STAMMPFAD),
+        platform::Icon::Warning, platform::Buttons::Ok);
 }
 
 void MainModel::useFolderArgument(const std::string& folder) {
@@ -68,6 +85,7 @@ void MainModel::FormActivate() {
     p.sprache.SPRACHEWAEHLEN();
     lang::INITSPRACHEN();
     SPRACHEEINSTELLEN();
+    reportReadOnlyStartFolder();
     if (p.WORK_DIR.empty()) return;
 
     setWorkDir(p.WORK_DIR);
@@ -87,8 +105,10 @@ bool MainModel::MenuItemBeendenClick() {
     const auto answer = p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 4),
                                           platform::Icon::Warning, platform::Buttons::YesNo);
     if (answer == platform::Answer::No) return false;
+    // A start folder reported as read-only at start-up keeps the program from saving, not from
+    // ending.
     if (const int32_t err = SCHREIBECFG(configPath(p.disk.STAMMPFAD), currentSettings(p));
-        err != 0) {
+        err != 0 && !p.startFolderReadOnly) {
         common::IO_FEHLER(p.dialogs, err);
         return false;
     }

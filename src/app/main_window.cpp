@@ -31,7 +31,8 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
         qtDesktop_ = std::make_unique<platform::QtDesktop>(this);
         desktop = qtDesktop_.get();
     }
-    dialogs_ = std::make_unique<NotifyingDialogs>(*dialogs, [this] { afterModal(); });
+    dialogs_ = std::make_unique<NotifyingDialogs>(
+        *dialogs, [this] { beforeBox(); }, [this] { afterModal(); });
     desktop_ = std::make_unique<NotifyingDesktop>(*desktop, [this] { afterModal(); });
     programm_ = std::make_unique<Programm>(*dialogs_, *desktop_);
     model_ = std::make_unique<MainModel>(*programm_, WindowHooks{});
@@ -85,6 +86,12 @@ void THauptForm::run(const std::function<void()>& operation) {
 
 void THauptForm::FormActivate() {
     run([this] { model_->FormActivate(); });
+}
+
+void THauptForm::beforeBox() {
+    // The box is modal: behind it the window shows what the handler changed so far (the list
+    // and labels of a refused image, the texts of the language), not the previous state.
+    if (!closing_) showState();
 }
 
 void THauptForm::afterModal() {

@@ -100,10 +100,14 @@ private:
     // Runs one model operation between taking the widgets' selection and showing the result.
     void run(const std::function<void()>& operation);
     void takeFromWidgets();
+    // showState, then the focus the model asked for.
     void showModel();
+    // Lists, labels, texts and command states as the model holds them.
+    void showState();
     void showLists();
     void showCommandStates();
     void SPRACHEEINSTELLEN();
+    void beforeBox();
     void afterModal();
 
     void buildWidgets();

@@ -45,6 +45,15 @@ void THauptForm::showLists() {
 }
 
 void THauptForm::showModel() {
+    showState();
+    HauptAnsicht& view = model_->view;
+    const Control request = view.focusRequest;
+    view.focusRequest = Control::None;
+    if (request == Control::PcList) PcList->setFocus(Qt::OtherFocusReason);
+    if (request == Control::AtariList) AtariList->setFocus(Qt::OtherFocusReason);
+}
+
+void THauptForm::showState() {
     HauptAnsicht& view = model_->view;
     if (shownLanguage_ != view.languageRevision) {
         SPRACHEEINSTELLEN();
@@ -63,11 +72,6 @@ void THauptForm::showModel() {
     const QString eol = platform::toQt(view.eolText);
     if (!Edit1->hasFocus() && Edit1->text() != eol) Edit1->setText(eol);
     showCommandStates();
-
-    const Control request = view.focusRequest;
-    view.focusRequest = Control::None;
-    if (request == Control::PcList) PcList->setFocus(Qt::OtherFocusReason);
-    if (request == Control::AtariList) AtariList->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace korvel::app

@@ -38,6 +38,14 @@ struct Programm {
     int32_t atariSelection = -1;   // selected row of the Atari list (index into ALISTE), or -1
     std::string LabelPcFile;       // name of the open image
     std::string LabelPcDirectory;  // the listed folder, without trailing "/"
+    // Name of the image the working copy was built from; unlike LabelPcFile it outlives the
+    // activation refresh, so a window opened later still names the image it shows.
+    std::string openImage;
+
+    // The start folder cannot be written: settings are not saved and the working copy stays in
+    // memory. The user is told once (startFolderReported).
+    bool startFolderReadOnly = false;
+    bool startFolderReported = false;
 
     // Where the help documents are looked for after the start folder: the program's own folder
     // (the build puts them there) and the installed documentation beside it. Empty: none.

@@ -43,13 +43,13 @@ void attachStandardWindows(THauptForm& main) {
     auto* edit = new sector_editor::TEditForm(p.disk, p.uebergabe, p.dialogs, p.sprache, &main);
     edit->setHelpHandler([&p] { ZEIGEHILFE(p); });
     hooks.sectorEditor = [edit, &p] {
-        edit->setImageName(p.LabelPcFile);
+        edit->setImageName(p.openImage);
         edit->exec();
     };
     auto* text = new viewers::TTextForm(p.disk, p.uebergabe, &main);
     text->setHelpHandler([&p] { ZEIGEHILFE(p); });
     hooks.textWindow = [text, &p] {
-        text->setSelection(p.atariSelection, p.LabelPcFile);
+        text->setSelection(p.atariSelection, p.openImage);
         text->exec();
     };
 }

@@ -8,4 +8,7 @@ namespace korvel::common {
 // fails or the type is unknown. Only "UDF" changes behaviour (folder listing).
 std::string GETFILESYSTEM(const std::string& PFAD);
 
+// True when files can be created in `folder` (permissions, read-only or immutable volumes).
+bool folderWritable(const std::string& folder);
+
 }  // namespace korvel::common

@@ -119,8 +119,13 @@ struct AtariDisk {
     void TMPPFAD(const std::string& folder);
     // The working copy stays in memory: no atari.tmp is written, none is needed, and
     // WRITEATSEKTOR changes the memory alone. For read-only callers, where the file would only
-    // cost time and a folder to clean up. The image file is mapped, not copied.
-    void KEEPINMEMORY() { mirrored = false; }
+    // cost time and a folder to clean up, and for a start folder that cannot be written. With
+    // `mapFile` the image file is mapped, not copied (a file cut short while mapped faults on
+    // the next read: only for callers that catch that).
+    void KEEPINMEMORY(bool mapFile = true) {
+        mirrored = false;
+        mapped = mapFile;
+    }
     // Takes sector records already in memory as the working copy (kept in memory only, as with
     // KEEPINMEMORY): `records` holds `count` records of `sectorLength` bytes, sector N at
     // (N-1)*sectorLength. Sets the geometry and SPARTA as LESEPCFILE would.
@@ -204,6 +209,7 @@ struct AtariDisk {
 private:
     WorkingCopy working;      // the working copy's bytes
     bool mirrored = true;     // working is mirrored to workingCopyPath()
+    bool mapped = false;      // working maps the image file where it can
     int32_t listedMax_ = -1;  // last valid ALISTE row of the last listing
     std::string loadedImage_;
     bool workingCopyChanged_ = false;

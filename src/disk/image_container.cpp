@@ -68,8 +68,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
     const std::size_t lead = widen ? 3 * BOOT_SECTOR : 0;
     int err = mirrored && TEMPPFAD.empty() ? ENOENT : 0;  // no start folder: nowhere to mirror
     if (!err)
-        err = working.load(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead,
-                           !mirrored);
+        err = working.load(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead, mapped);
     if (err) {
         IOSTA = common::ioCodeFromErrno(err);
         common::IO_FEHLER(*dialogs, IOSTA);

@@ -18,8 +18,9 @@ struct Desktop {
     virtual std::optional<std::string> saveFileName(std::string_view folder,
                                                     std::string_view name) = 0;
     // Opens `path` with the application the desktop associates with it; no command line is
-    // built, so any character in the path is safe. Does not wait.
-    virtual void openDocument(const std::string& path) = 0;
+    // built, so any character in the path is safe. Does not wait. False when the desktop
+    // reports that it could not hand the document to any program.
+    virtual bool openDocument(const std::string& path) = 0;
 };
 
 }  // namespace korvel::platform

@@ -97,8 +97,8 @@ std::optional<std::string> QtDesktop::saveFileName(std::string_view folder, std:
     return fromQt(path);
 }
 
-void QtDesktop::openDocument(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+bool QtDesktop::openDocument(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
 }
 
 }  // namespace korvel::platform

@@ -33,7 +33,7 @@ public:
     std::optional<std::string> saveFileName(std::string_view folder,
                                             std::string_view name) override;
     // QDesktopServices::openUrl on a file URL; no shell is involved.
-    void openDocument(const std::string& path) override;
+    bool openDocument(const std::string& path) override;
 
 private:
     QPointer<QWidget> parent_;

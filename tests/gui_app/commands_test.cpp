@@ -23,7 +23,7 @@ protected:
         b.addFile("AUTORUN", "SYS", justFits);
         b.addFile("BIG", "DAT", tooLong);
         b.addFile("README", "TXT", std::string_view("HELLO"));
-        b.addFile("DEMO", "BAS", std::string_view("\0\0"));
+        b.addFile("DEMO", "BAS", std::string_view("\0\0", 2));
         b.writeAtr(disks.path(), "COPY.ATR");
         configureDisks();
         startProgram();
@@ -195,6 +195,18 @@ TEST_F(CommandTest, HelpOpensTheDocumentOfTheCurrentLanguage) {
     window->action(app::Act::Help)->trigger();
     ASSERT_EQ(desktop.opened.size(), 2u);
     EXPECT_EQ(desktop.opened[1], disks.str() + "/KORVEL4_HELPen.pdf");
+}
+
+TEST_F(CommandTest, HelpWithoutAPdfViewerSaysSoNamingTheDocument) {
+    std::ofstream(start.path() / "KORVEL4_HELP.pdf") << "%PDF";
+    desktop.documentsOpen = false;
+    window->action(app::Act::Help)->trigger();
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Kein Programm zum Anzeigen von PDF-Dateien gefunden.\r\nHilfedatei:\r\n" +
+                  start.str() + "/KORVEL4_HELP.pdf");
+    EXPECT_EQ(dialogs.messages[0].icon, platform::Icon::Error);
 }
 
 }  // namespace

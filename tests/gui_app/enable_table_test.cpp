@@ -97,7 +97,9 @@ TEST_F(MainWindowTest, MomentsOfTheEnableTable) {
     openImage("BROKEN.XFD");  // refused by the format check
     EXPECT_EQ(dialogs.messages.back().text, "Image-File beschaedigt");
     EXPECT_EQ(enabledCommands(), Set{});
-    EXPECT_EQ(w.LabelPcFile->text(), "BROKEN.XFD");
+    // An image that failed to open is not named in the header as if it were open.
+    EXPECT_TRUE(w.LabelPcFile->text().isEmpty());
+    EXPECT_TRUE(w.LabelSekLn->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, StateOperationsByFileTypeName) {

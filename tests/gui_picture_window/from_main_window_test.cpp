@@ -30,7 +30,7 @@ struct NoDesktop : platform::Desktop {
     std::optional<std::string> saveFileName(std::string_view, std::string_view) override {
         return std::nullopt;
     }
-    void openDocument(const std::string&) override {}
+    bool openDocument(const std::string&) override { return true; }
 };
 
 // What the picture window showed before the test closed it.

@@ -34,7 +34,10 @@ protected:
         DiskImageBuilder b(720, 128);
         b.addFile("README", "TXT", std::string_view("HELLO ATARI\x9B"));
         b.addFile("GAME", "COM", loadFile({{0x2000, {0xA9, 0x00, 0x60}}, {0x02E0, {0x00, 0x20}}}));
-        b.addFile("HELLO", "BAS", std::string_view("\0\0"));
+        b.addFile("HELLO", "BAS", std::string_view("\0\0", 2));
+        // Damaged entries: first sector 0, and one beyond the 720 sectors.
+        b.setEntry(361, 3, 0x42, 5, 0, "NOSTART TXT");
+        b.setEntry(361, 4, 0x42, 3, 2000, "FAR     COM");
         b.writeAtr(disks.path(), "DEMO.ATR");
         std::ofstream(start.path() / "korvel.cfg", std::ios::binary)
             << "DOC,TXT\r\nACT,BAT,C__,PAS,SRC,LST\r\nBIN,COM,EXE,OBJ,OVL,SYS\r\nMIC,PIC\r\n"
@@ -93,6 +96,41 @@ TEST_F(FromMainWindow, EachViewCommandOpensItsView) {
     std::tie(title, text) = view(app::Act::Directory);
     EXPECT_EQ(title, "DEMO.ATR - Verzeichnis");
     EXPECT_TRUE(text.contains("GAME.COM"));
+}
+
+// The report is about the image whose working copy is open, also once the refresh after a
+// closed window has emptied the header.
+TEST_F(FromMainWindow, DirectoryReportNamesTheImageAfterTheRefresh) {
+    select(0);
+    view(app::Act::Text);
+    ASSERT_TRUE(window->LabelPcFile->text().isEmpty());
+    EXPECT_EQ(view(app::Act::Directory).first, "DEMO.ATR - Verzeichnis");
+}
+
+// A file that starts outside the disk is reported; no window opens empty.
+TEST_F(FromMainWindow, FileStartingOutsideTheDiskIsReportedNotShown) {
+    int opened = 0;
+    window->hooks().textWindow = [&] { ++opened; };
+    window->hooks().sectorEditor = [&] { ++opened; };
+    struct Case {
+        int row;
+        const char* name;
+        app::Act view;  // a view the file's class enables
+    };
+    const Case cases[] = {{3, "NOSTART.TXT", app::Act::Text}, {4, "FAR.COM", app::Act::Segments}};
+    for (const auto& [row, name, classView] : cases) {
+        for (app::Act command : {classView, app::Act::HexDump, app::Act::DiskEdit}) {
+            select(row);
+            window->model().view.focus = app::Control::AtariList;
+            const std::size_t before = dialogs.messages.size();
+            window->action(command)->trigger();
+            ASSERT_EQ(dialogs.messages.size(), before + 1) << name;
+            EXPECT_EQ(dialogs.messages.back().text,
+                      std::string("Startsektor liegt außerhalb der Disk:\r\n") + name);
+            EXPECT_EQ(dialogs.messages.back().icon, platform::Icon::Error);
+        }
+    }
+    EXPECT_EQ(opened, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A Desktop fake for tests: answers the folder and save dialogs from queues (default:
-// cancelled) and records every request and every opened document.
+// cancelled) and records every request and every opened document (which opens unless
+// `documentsOpen` is false, as on a desktop without a viewer).
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct ScriptedDesktop : platform::Desktop {
     std::vector<std::string> folderStarts;                          // start folder of each request
     std::vector<std::pair<std::string, std::string>> saveRequests;  // folder, proposed name
     std::vector<std::string> opened;
+    bool documentsOpen = true;
 
     std::optional<std::string> chooseFolder(std::string_view start) override {
         folderStarts.emplace_back(start);
@@ -27,7 +29,10 @@ struct ScriptedDesktop : platform::Desktop {
         saveRequests.emplace_back(std::string(folder), std::string(name));
         return next(saveAnswers);
     }
-    void openDocument(const std::string& path) override { opened.push_back(path); }
+    bool openDocument(const std::string& path) override {
+        opened.push_back(path);
+        return documentsOpen;
+    }
 
 private:
     static std::optional<std::string> next(std::deque<std::optional<std::string>>& queue) {

@@ -1,5 +1,6 @@
 #pragma once
-// A Dialogs fake for tests: records every box and answers from queues.
+// A Dialogs fake for tests: records every box and answers from queues; `whileAsking` and
+// `whileShown` run while a box is open, to see what the program shows behind it.
 #include <deque>
 #include <functional>
 #include <optional>
@@ -26,10 +27,12 @@ struct ScriptedDialogs : platform::Dialogs {
     std::deque<platform::Answer> answers;                 // for Yes/No questions; default No
     std::deque<std::optional<std::string>> inputAnswers;  // default: cancelled
     std::function<void()> whileAsking;                    // runs while an input box is open
+    std::function<void(const ShownMessage&)> whileShown;  // runs while a message box is open
 
     platform::Answer message(std::string_view text, platform::Icon icon,
                              platform::Buttons buttons) override {
         messages.push_back({std::string(text), icon, buttons});
+        if (whileShown) whileShown(messages.back());
         if (buttons == platform::Buttons::Ok) return platform::Answer::Ok;
         if (answers.empty()) return platform::Answer::No;
         auto a = answers.front();
