@@ -13,7 +13,7 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
     p.pc.PPUFFERCLEAR();
     m.fillPcList(p.pc.PCLISTE(p.WORK_DIR));
     for (std::size_t row = 0; row < m.view.pcLines.size(); ++row)
-        if (p.pc.PLISTE[row].NAME == name && p.pc.PLISTE[row].SIZE != 0)
+        if (p.pc.PLISTE[row].NAME == name && !p.pc.PLISTE[row].isFolder)
             m.view.pcRow = static_cast<int32_t>(row);
     p.LabelPcFile = name;
     m.clearAtariList();
@@ -23,6 +23,7 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
         return;
     }
     p.disk.LESEPCFILE(name);
+    p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
     if (p.disk.IOSTA > 0) return;
     m.view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
     p.commands.FILEBEARBINAKTIV();
