@@ -61,6 +61,21 @@ TEST_F(MainWindowTest, DeletedFolderWarnsOnceAndQuitStoresAnEmptyLine) {
     EXPECT_EQ(readFile(configFile()), configText("", "de"));
 }
 
+// The warning about a vanished folder comes after the texts of the language are applied.
+TEST_F(MainWindowTest, DeletedFolderWarningSitsOverATranslatedWindow) {
+    std::ofstream(configFile(), std::ios::binary) << configText(start.str() + "/gone/", "en");
+    QString menuBehind, captionBehind;
+    dialogs.whileShown = [&](const ShownMessage&) {
+        menuBehind = window->menuBar()->actions().at(0)->text();
+        captionBehind = window->StaticText[0]->text();
+    };
+    startProgram();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Work directory not found");
+    EXPECT_EQ(menuBehind, "File");
+    EXPECT_FALSE(captionBehind.isEmpty());
+}
+
 TEST_F(MainWindowTest, AnsweringNoToQuitKeepsTheProgramAndTheFile) {
     const std::string stored = configText(disksDir(), "en") + "a ninth line\r\n";
     std::ofstream(configFile(), std::ios::binary) << stored;
