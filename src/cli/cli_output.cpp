@@ -10,7 +10,9 @@ namespace korvel::cli {
 
 bool writeStdout(CliSession& session, std::string_view bytes) {
     errno = 0;
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    // An empty file has no data pointer, and fwrite must not be handed a null one.
+    const std::size_t written =
+        bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (written == bytes.size() && std::fflush(stdout) == 0) return true;
     common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno != 0 ? errno : EIO));
     return false;
