@@ -30,6 +30,9 @@ struct PutOptions : ChangeOptions {
 
 struct PathsOptions : ChangeOptions {
     std::vector<std::string> paths;
+    // Commands of one path take it as a plain string: a vector positional would swallow the
+    // positionals after it (mv IMAGE PATH NEWNAME).
+    std::string path;
     std::string newName;
 };
 
@@ -91,7 +94,8 @@ int runPaths(CliSession& session, const PathsOptions& o, const PathCommand& c,
     auto opened = openForChange(session, o);
     if (!opened) return EXIT_ERROR;
     ChangeLog log;
-    for (const std::string& path : o.paths) {
+    const std::vector<std::string> paths = o.path.empty() ? o.paths : std::vector{o.path};
+    for (const std::string& path : paths) {
         disk::EditDone done;
         if (const disk::EditError error = edit(opened->editor, path, done))
             return failEdit(session, error);
@@ -112,7 +116,7 @@ void addPathsCommand(
     if (many)
         cmd->add_option("PATH", o->paths, "Atari paths, e.g. GAMES>PACMAN.COM")->required();
     else
-        cmd->add_option("PATH", o->paths, "Atari path, e.g. GAMES>ARCADE")->required()->expected(1);
+        cmd->add_option("PATH", o->path, "Atari path, e.g. GAMES>ARCADE")->required();
     addChangeOptions(*cmd, *o);
 }
 
@@ -174,9 +178,7 @@ void registerWriteCommands(CLI::App& app, CliSession& session) {
                 });
         })) {
         cmd->add_option("IMAGE", m->image, "ATR or XFD disk image")->required();
-        cmd->add_option("PATH", m->paths, "Atari path, e.g. GAMES>PACMAN.COM")
-            ->required()
-            ->expected(1);
+        cmd->add_option("PATH", m->path, "Atari path, e.g. GAMES>PACMAN.COM")->required();
         cmd->add_option("NEWNAME", m->newName, "New name, e.g. PUCMAN.COM")->required();
         addChangeOptions(*cmd, *m);
     }

@@ -121,6 +121,26 @@ TEST_F(CliWrite, OutputBackupAndJson) {
     EXPECT_NE(runCli({"get", out, "X.TXT"}).status, 0);
 }
 
+// The commands of one path take the positionals after it as their own (mv's new name).
+TEST_F(CliWrite, RenameLockAndFoldersByPath) {
+    const std::string disk = at("m.atr").string();
+    ASSERT_EQ(runCli({"new", disk, "--format", "mydos-sd"}).status, 0);
+    spill(at("x.txt"), "hello");
+    ASSERT_EQ(runCli({"mkdir", disk, "GAMES"}).status, 0);
+    ASSERT_EQ(runCli({"put", disk, at("x.txt").string(), "--to", "GAMES"}).status, 0);
+    const CliRun mv = runCli({"mv", disk, "GAMES>X.TXT", "Y.TXT"});
+    ASSERT_EQ(mv.status, 0) << mv.err;
+    EXPECT_EQ(runCli({"get", disk, "GAMES>Y.TXT"}).out, "hello");
+    ASSERT_EQ(runCli({"mv", disk, "GAMES", "PLAY"}).status, 0);
+    ASSERT_EQ(runCli({"lock", disk, "PLAY>Y.TXT"}).status, 0);
+    EXPECT_EQ(runCli({"rm", disk, "PLAY>Y.TXT"}).status, 1);
+    ASSERT_EQ(runCli({"unlock", disk, "PLAY>Y.TXT"}).status, 0);
+    ASSERT_EQ(runCli({"rm", disk, "PLAY>Y.TXT"}).status, 0);
+    EXPECT_EQ(runCli({"rmdir", disk, "PLAY"}).status, 0);
+    EXPECT_NE(runCli({"mkdir", disk, "A", "B"}).status, 0);  // one path only
+    EXPECT_EQ(runCli({"check", disk}).status, 0);
+}
+
 TEST_F(CliWrite, RefusalsSayWhyInTheChosenLanguage) {
     KORVEL_REQUIRE_TESTDATA();
     const std::string disk = at("d.atr").string();
