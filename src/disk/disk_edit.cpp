@@ -327,12 +327,24 @@ void DiskEditor::writeEntry(const Directory& dir, int32_t slot, uint8_t flag, in
     auto sec = image_.sector(dir.first + slot / ENTRIES_PER_SECTOR);
     auto e =
         sec.subspan(static_cast<std::size_t>(slot % ENTRIES_PER_SECTOR) * ENTRY_BYTES, ENTRY_BYTES);
+    if (e[0] == 0) endDirectoryAfter(dir, slot);
     e[0] = flag;
     e[1] = static_cast<uint8_t>(count & 0xFF);
     e[2] = static_cast<uint8_t>(count >> 8);
     e[3] = static_cast<uint8_t>(first & 0xFF);
     e[4] = static_cast<uint8_t>(first >> 8);
     std::copy(name.begin(), name.end(), e.begin() + 5);
+}
+
+// A never-used slot ends the directory; on a damaged disk the slots after it may still hold
+// old entries nobody sees. Filling the slot must not bring them back (a ghost file whose
+// sectors the VTOC may have given to others), so the next slot becomes the end.
+void DiskEditor::endDirectoryAfter(const Directory& dir, int32_t slot) {
+    const int32_t next = slot + 1;
+    if (next >= DIR_ENTRIES) return;
+    auto sec = image_.sector(dir.first + next / ENTRIES_PER_SECTOR);
+    if (sec.empty()) return;
+    sec[static_cast<std::size_t>(next % ENTRIES_PER_SECTOR) * ENTRY_BYTES] = 0;
 }
 
 void DiskEditor::setFlag(const Entry& e, uint8_t flag) {

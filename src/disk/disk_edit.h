@@ -158,6 +158,7 @@ private:
                     std::span<const uint8_t> data);
     void writeEntry(const Directory& dir, int32_t slot, uint8_t flag, int32_t count, int32_t first,
                     const AtariName& name);
+    void endDirectoryAfter(const Directory& dir, int32_t slot);
     void setFlag(const Entry& e, uint8_t flag);
     std::vector<Entry> fileEntries() const;
     void repairEntry(const Entry& e, std::vector<int32_t>& claims, std::vector<RepairChange>& out);

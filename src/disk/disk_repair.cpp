@@ -104,6 +104,7 @@ void DiskEditor::repairBitmap(std::vector<RepairChange>& out) {
 
 std::vector<RepairChange> DiskEditor::repair() {
     std::vector<RepairChange> out;
+    scanHeld();  // the disk as it is now, after whatever changed it since it was opened
     // How many holders claim each sector: the system areas and directories count as many.
     std::vector<int32_t> claims(static_cast<std::size_t>(image_.sectorCount) + 1, 0);
     for (int32_t s = 1; s <= image_.sectorCount; ++s)

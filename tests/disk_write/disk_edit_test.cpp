@@ -180,6 +180,28 @@ TEST(DiskEdit, DirectoryHoldsSixtyFourEntriesAndReusesDeletedSlots) {
     EXPECT_EQ(readBack(e.image(), "MORE"), pattern(200));
 }
 
+// A damaged directory: a never-used slot, then an old entry DOS no longer sees, whose sectors
+// the VTOC still marks in use. Filling the slot keeps the old entry hidden, and a repair on
+// the changed disk in memory frees what nothing holds and keeps what a visible file holds.
+TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
+    for (const char* name : {"A", "B", "GHOST"})
+        ASSERT_FALSE(e.put("", nameOf(name), pattern(500), false));
+    auto bytes = e.bytes();
+    bytes[16 + 360 * 128 + 16] = 0;  // slot 1 of sector 361: the directory now ends after A
+    auto edited = openEditor(bytes);
+    const auto before = disk::checkImage(edited.image());
+    ASSERT_FALSE(edited.put("", nameOf("NEW"), pattern(300), false));
+    EXPECT_FALSE(readBack(edited.image(), "GHOST"));
+    EXPECT_EQ(readBack(edited.image(), "NEW"), pattern(300));
+    ASSERT_FALSE(edited.remove("NEW"));
+    edited.repair();
+    const auto after = disk::checkImage(edited.image());
+    EXPECT_TRUE(after.healthy()) << findings(after) << "\nbefore:\n" << findings(before);
+    EXPECT_EQ(readBack(edited.image(), "A"), pattern(500));
+}
+
 TEST(DiskEdit, NamesDosCannotHoldAreRefused) {
     EXPECT_EQ(disk::displayName(nameOf("readme.txt")), "README.TXT");
     EXPECT_EQ(disk::displayName(nameOf("A%2FB.TXT")), "A/B.TXT");

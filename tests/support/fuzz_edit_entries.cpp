@@ -31,11 +31,18 @@ const std::vector<disk::EditError (*)(DiskEditor&)> OPERATIONS = {
     [](DiskEditor& e) { return e.removeDirectory("DIR"); },
 };
 
+std::string findingLines(const disk::CheckReport& report) {
+    std::string lines;
+    for (const disk::Finding& f : report.findings) lines += "\n  " + disk::findingText(f);
+    return lines.empty() ? "\n  (none)" : lines;
+}
+
 // A healthy disk stays healthy after every operation; a damaged one never gets worse.
 void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
     const disk::CheckReport after = disk::checkImage(e.image());
     if (before.healthy() ? !after.healthy() : disk::worseThan(after, before))
-        fail(std::string("the writer damaged the disk: ") + std::string(step));
+        fail(std::string("the writer damaged the disk: ") + std::string(step) + "\nbefore:" +
+             findingLines(before) + "\nafter:" + findingLines(after));
 }
 
 }  // namespace
@@ -46,8 +53,9 @@ void editImage(std::span<const uint8_t> bytes) {
         auto editor = DiskEditor::open(bytes, xfd, std::nullopt, error);
         if (!editor) continue;
         const disk::CheckReport before = disk::checkImage(editor->image());
-        for (const auto& op : OPERATIONS)
-            if (!op(*editor)) keepsHealth(*editor, before, "an operation");
+        for (std::size_t i = 0; i < OPERATIONS.size(); ++i)
+            if (!OPERATIONS[i](*editor))
+                keepsHealth(*editor, before, "operation " + std::to_string(i + 1));
         editor->repair();
         keepsHealth(*editor, before, "repair");
         if (!disk::parseImage(editor->bytes(), xfd)) fail("the written image cannot be read back");
