@@ -38,34 +38,70 @@ bool run(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A fresh FAT file system mounted through FUSE below the test folder; the test is skipped
-// where it cannot be made or mounted (no dosfstools or fusefat, no /dev/fuse, no permission).
-class CliFatTarget : public CliTest {
+// The file systems of USB sticks and SD cards, made in an image file and mounted through FUSE.
+struct StickFs {
+    const char* name;
+    const char* make;   // command that formats the image file given after it
+    const char* mount;  // command that mounts image and folder given after it
+};
+const StickFs FAT{"FAT", "mkfs.vfat -C {img} 4096", "fusefat -o {rw} {img} {dir}"};
+// exfat-fuse run by root wants a block device: the image goes through a loop device, which
+// the unmount command below frees again.
+const StickFs EXFAT{"exFAT", "truncate -s 8M {img} && mkfs.exfat {img}",
+                    "losetup -f --show {img} >{img}.loop && "
+                    "mount.exfat-fuse -o {rw} \"$(cat {img}.loop)\" {dir}"};
+
+std::string filled(std::string command, const std::string& key, const std::string& value) {
+    for (std::size_t at; (at = command.find(key)) != std::string::npos;)
+        command.replace(at, key.size(), value);
+    return command;
+}
+
+// A fresh stick file system mounted below the test folder; the test is skipped where it cannot
+// be made or mounted (no dosfstools/exfatprogs, no fusefat/exfat-fuse, no /dev/fuse, no rights).
+class CliFatTarget : public CliTest, public ::testing::WithParamInterface<StickFs> {
 protected:
     fs::path mount;
 
     void SetUp() override {
-        const fs::path image = folder.path() / "stick.img";
         mount = folder.path() / "stick";
         fs::create_directories(mount);
-        if (!run("mkfs.vfat -C '" + image.string() + "' 4096") ||
-            !run("fusefat -o rw+ '" + image.string() + "' '" + mount.string() + "'"))
-            GTEST_SKIP() << "no FAT file system can be mounted here (mkfs.vfat, fusefat)";
-        mounted = true;
+        if (!run(command(GetParam().make, false)) || !mountStick(false))
+            GTEST_SKIP() << "no " << GetParam().name << " file system can be mounted here";
         std::ofstream(mount / "probe.txt") << "x";
-        if (!fs::exists(mount / "PROBE.TXT")) GTEST_SKIP() << "the mount is not a FAT one";
+        if (!fs::exists(mount / "PROBE.TXT")) GTEST_SKIP() << "the mount ignores no case";
         fs::remove(mount / "probe.txt");
     }
     void TearDown() override {
-        if (mounted)
+        if (mounted) unmount();
+    }
+    bool mountStick(bool readOnly) {
+        mounted = run(command(GetParam().mount, readOnly));
+        return mounted;
+    }
+    bool unmount() {
+        mounted = false;
+        const std::string loop = "'" + (folder.path() / "stick.img.loop").string() + "'";
+        const bool done =
             run("fusermount -u '" + mount.string() + "' || umount '" + mount.string() + "'");
+        run("test -s " + loop + " && losetup -d \"$(cat " + loop + ")\"; rm -f " + loop);
+        return done;
     }
 
 private:
     bool mounted = false;
+    std::string command(const std::string& pattern, bool readOnly) const {
+        const std::string image = "'" + (folder.path() / "stick.img").string() + "'";
+        const std::string rw = readOnly ? "ro" : (GetParam().name == std::string("FAT") ? "rw+" : "rw");
+        return filled(filled(filled(pattern, "{img}", image), "{dir}", "'" + mount.string() + "'"),
+                      "{rw}", rw);
+    }
 };
 
-TEST_F(CliFatTarget, ExtractKeepsItsPromisesOnFat) {
+INSTANTIATE_TEST_SUITE_P(Sticks, CliFatTarget, ::testing::Values(FAT, EXFAT),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CliFatTarget, ExtractKeepsItsPromisesOnFat) {
     const std::string image = writeSample();
     const std::string out = (mount / "out").string();
     const CliRun first = runCli({"extract", image, out});
@@ -90,7 +126,7 @@ TEST_F(CliFatTarget, ExtractKeepsItsPromisesOnFat) {
 }
 
 // Names that differ only in case get "~2" even with --force; names FAT refuses are escaped.
-TEST_F(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
+TEST_P(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
     DiskImageBuilder b(720, 128);
     b.addFile("ABC", "TXT", sampleBytes(5, 1));
     b.addFile("abc", "txt", sampleBytes(6, 2));
@@ -108,7 +144,7 @@ TEST_F(CliFatTarget, NamesThatFatCannotTellApartOrHold) {
 }
 
 // Images whose names differ only in case get a folder each on FAT, also with --force.
-TEST_F(CliFatTarget, ImagesDifferingInCaseKeepTheirOwnFolders) {
+TEST_P(CliFatTarget, ImagesDifferingInCaseKeepTheirOwnFolders) {
     const fs::path collection = folder.path() / "collection";
     fs::create_directories(collection);
     DiskImageBuilder other(720, 128);
@@ -124,11 +160,10 @@ TEST_F(CliFatTarget, ImagesDifferingInCaseKeepTheirOwnFolders) {
 }
 
 // A folder that cannot be made says why: a read-only file system, a link in the way.
-TEST_F(CliFatTarget, ErrorsNameThePathAndTheCause) {
+TEST_P(CliFatTarget, ErrorsNameThePathAndTheCause) {
     const std::string image = writeSample();
-    ASSERT_TRUE(run("fusermount -u '" + mount.string() + "'"));
-    ASSERT_TRUE(run("fusefat -o ro '" + (folder.path() / "stick.img").string() + "' '" +
-                    mount.string() + "'"));
+    ASSERT_TRUE(unmount());
+    ASSERT_TRUE(mountStick(true));
     const std::string out = (mount / "new" / "out").string();
     const CliRun r = runCli({"extract", image, out});
     EXPECT_EQ(r.status, 1);
