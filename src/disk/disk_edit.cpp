@@ -146,15 +146,12 @@ void DiskEditor::scanHeld() {
         seenDir[static_cast<std::size_t>(first)] = true;
         for (int32_t s = first; s < first + DIR_SECTORS && s <= image_.sectorCount; ++s)
             held_[static_cast<std::size_t>(s)] = SYSTEM;
-        for (const Entry& entry : storedEntries(Directory{first, ""})) {
+        for (const Entry& entry : storedEntries(Directory{first, ""}))
             if (entry.flag == DIRECTORY_FLAG) dirs.push_back(entry.start);
-            if (!isFileFlag(entry.flag)) continue;
-            for (int32_t s : chainOf(entry)) {
-                auto& h = held_[static_cast<std::size_t>(s)];
-                if (h == NONE) h = FILE_DATA;
-            }
-        }
     }
+    const std::vector<uint8_t> files = chainHolders(chainStarts(nullptr));
+    for (std::size_t s = 1; s < held_.size(); ++s)
+        if (held_[s] == NONE && files[s] != 0) held_[s] = FILE_DATA;
     cursor_ = 1;
 }
 
@@ -184,8 +181,17 @@ std::vector<DiskEditor::Entry> DiskEditor::storedEntries(const Directory& dir) c
     return out;
 }
 
+// The sectors of e's chain that no other file holds: what deleting or replacing it frees.
+std::vector<int32_t> DiskEditor::unsharedSectors(const Entry& e) const {
+    const std::vector<uint8_t> others = chainHolders(chainStarts(&e));
+    std::vector<int32_t> out;
+    for (int32_t s : chainOf(e))
+        if (others[static_cast<std::size_t>(s)] == 0) out.push_back(s);
+    return out;
+}
+
 std::vector<int32_t> DiskEditor::chainOf(const Entry& e) const {
-    const uint8_t mask = layout_.wholeLinks || (e.flag & PLAIN_LINKS_BIT) ? 255 : 3;
+    const uint8_t mask = linkMask(e.flag);
     std::vector<int32_t> chain;
     std::vector<bool> seen(static_cast<std::size_t>(image_.sectorCount) + 1, false);
     int32_t s = e.start;
@@ -371,7 +377,7 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
         static_cast<int32_t>(std::max<std::size_t>(1, (data.size() + room - 1) / room));
     std::vector<int32_t> freed;
     if (old)
-        for (int32_t s : chainOf(*old))
+        for (int32_t s : unsharedSectors(*old))
             if (held_[static_cast<std::size_t>(s)] == FILE_DATA && layout_.allocatable(s))
                 freed.push_back(s);
     const int32_t available = freeSectors() + static_cast<int32_t>(freed.size());
@@ -392,7 +398,7 @@ EditError DiskEditor::remove(std::string_view path, EditDone* done) {
     if (!e) return error;
     if (e->isDirectory()) return {EditErrorKind::IsADirectory, e->path, 0, 0};
     if (e->flag & FLAG_LOCKED) return {EditErrorKind::Locked, e->path, 0, 0};
-    for (int32_t s : chainOf(*e)) release(s);
+    for (int32_t s : unsharedSectors(*e)) release(s);
     setFlag(*e, FLAG_DELETED);
     map_.write(image_, false);
     if (done) *done = {e->path, e->count, e->start};

@@ -135,6 +135,11 @@ private:
         bool isDirectory() const { return flag == 0x10; }  // MyDOS subdirectory
     };
 
+    struct ChainStart {
+        int32_t first = 0;
+        uint8_t mask = 3;
+    };
+
     DiskImage image_;
     DosLayout layout_;
     AllocationMap map_;
@@ -149,6 +154,11 @@ private:
     std::optional<int32_t> freeSlot(const Directory& dir) const;
     std::vector<Entry> storedEntries(const Directory& dir) const;
     std::vector<int32_t> chainOf(const Entry& e) const;
+    uint8_t linkMask(uint8_t flag) const;
+    int32_t nextSector(int32_t s, uint8_t mask) const;
+    std::vector<ChainStart> chainStarts(const Entry* skip) const;
+    std::vector<uint8_t> chainHolders(const std::vector<ChainStart>& starts) const;
+    std::vector<int32_t> unsharedSectors(const Entry& e) const;
     bool usable(int32_t s) const;
     std::vector<int32_t> allocate(int32_t count);
     std::optional<int32_t> contiguous(int32_t count) const;
@@ -161,7 +171,10 @@ private:
     void endDirectoryAfter(const Directory& dir, int32_t slot);
     void setFlag(const Entry& e, uint8_t flag);
     std::vector<Entry> fileEntries() const;
-    void repairEntry(const Entry& e, std::vector<int32_t>& claims, std::vector<RepairChange>& out);
+    std::vector<int32_t> soundChain(const Entry& e, int32_t id, const std::vector<uint8_t>& claims,
+                                    std::vector<int32_t>& walkedBy) const;
+    void repairEntry(const Entry& e, const std::vector<int32_t>& chain,
+                     std::vector<RepairChange>& out);
     void repairBitmap(std::vector<RepairChange>& out);
 };
 

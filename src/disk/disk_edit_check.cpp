@@ -1,8 +1,10 @@
 // Checking the writer's in-memory images with the disk check.
 #include "disk/disk_edit_check.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/dialogs.h"
 
@@ -16,6 +18,27 @@ constexpr int32_t FILE_NUMBER_LIMIT = 1040;
 std::map<FindingKind, int32_t> kinds(const CheckReport& report) {
     std::map<FindingKind, int32_t> n;
     for (const Finding& f : report.findings) ++n[f.kind];
+    return n;
+}
+
+// Sectors named by the cross-link findings of a report.
+std::set<int32_t> crossLinked(const CheckReport& report) {
+    std::set<int32_t> out;
+    for (const Finding& f : report.findings)
+        if (f.kind == FindingKind::CrossLink) out.insert(f.sectors.begin(), f.sectors.end());
+    return out;
+}
+
+// The check names no file numbers in sectors two files share. Once one of them is deleted the
+// other's wrong numbers there show: damage the disk had before, not new damage.
+int32_t revealedFileNumbers(const CheckReport& after, const CheckReport& before) {
+    const std::set<int32_t> shared = crossLinked(before);
+    int32_t n = 0;
+    for (const Finding& f : after.findings)
+        if (f.kind == FindingKind::FileNumber && !f.sectors.empty() &&
+            std::all_of(f.sectors.begin(), f.sectors.end(),
+                        [&shared](int32_t s) { return shared.count(s) != 0; }))
+            ++n;
     return n;
 }
 
@@ -44,7 +67,12 @@ CheckReport checkImage(const DiskImage& image) {
 
 bool worseThan(const CheckReport& after, const CheckReport& before) {
     const auto was = kinds(before);
-    for (const auto& [kind, n] : kinds(after)) {
+    auto now = kinds(after);
+    if (const int32_t revealed = revealedFileNumbers(after, before)) {
+        now[FindingKind::FileNumber] -= revealed;
+        if (now[FindingKind::FileNumber] == 0) now.erase(FindingKind::FileNumber);
+    }
+    for (const auto& [kind, n] : now) {
         const auto it = was.find(kind);
         if (it == was.end() || n > it->second) return true;
     }

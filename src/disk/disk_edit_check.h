@@ -10,7 +10,8 @@ namespace korvel::disk {
 CheckReport checkImage(const DiskImage& image);
 
 // True when `after` holds more findings of some kind than `before`: the change made the disk
-// worse (a damaged disk may stay as damaged as it was).
+// worse (a damaged disk may stay as damaged as it was). File numbers that show in sectors two
+// files shared before (after one of them was deleted) are old damage and do not count.
 bool worseThan(const CheckReport& after, const CheckReport& before);
 
 }  // namespace korvel::disk

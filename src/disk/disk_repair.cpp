@@ -41,21 +41,30 @@ std::vector<DiskEditor::Entry> DiskEditor::fileEntries() const {
     return out;
 }
 
-void DiskEditor::repairEntry(const Entry& e, std::vector<int32_t>& claims,
+// The chain of e when it is sound: every sector claimed by e alone, no loop, the last one
+// linking to 0; otherwise nothing. The walk stops at the first sector that fails, so entries
+// sharing a long chain cost nothing each; `walkedBy` (the entry that walked a sector last)
+// finds loops without a fresh map per entry.
+std::vector<int32_t> DiskEditor::soundChain(const Entry& e, int32_t id,
+                                            const std::vector<uint8_t>& claims,
+                                            std::vector<int32_t>& walkedBy) const {
+    const uint8_t mask = linkMask(e.flag);
+    std::vector<int32_t> chain;
+    for (int32_t s = e.start; s != 0; s = nextSector(s, mask)) {
+        if (s < 1 || s > image_.sectorCount) return {};
+        const auto at = static_cast<std::size_t>(s);
+        if (claims[at] != 1 || walkedBy[at] == id) return {};
+        walkedBy[at] = id;
+        chain.push_back(s);
+    }
+    return chain;
+}
+
+void DiskEditor::repairEntry(const Entry& e, const std::vector<int32_t>& chain,
                              std::vector<RepairChange>& out) {
     if (e.count == 0 && e.start == 0) return;  // a comment line holds nothing
-    const std::vector<int32_t> chain = chainOf(e);
-    const uint8_t mask = layout_.wholeLinks || (e.flag & PLAIN_LINKS_BIT) ? 255 : 3;
-    // Sound: the last sector links to 0 and no sector is claimed by anything else.
-    bool sound = !chain.empty();
-    if (sound) {
-        const auto last = image_.sector(chain.back());
-        const std::size_t n = last.size();
-        sound = (last[n - 3] & mask) == 0 && last[n - 2] == 0;
-    }
-    for (int32_t s : chain)
-        if (claims[static_cast<std::size_t>(s)] != 1) sound = false;
-    if (!sound || !e.dosSlot) return;  // entries DOS does not see are only counted
+    if (chain.empty() || !e.dosSlot) return;  // entries DOS does not see are only counted
+    const uint8_t mask = linkMask(e.flag);
     const auto count = static_cast<int32_t>(chain.size());
     if (count != e.count) {
         writeEntry(e.dir, e.slot, e.flag, count, e.start, e.name);
@@ -105,15 +114,16 @@ void DiskEditor::repairBitmap(std::vector<RepairChange>& out) {
 std::vector<RepairChange> DiskEditor::repair() {
     std::vector<RepairChange> out;
     scanHeld();  // the disk as it is now, after whatever changed it since it was opened
-    // How many holders claim each sector: the system areas and directories count as many.
-    std::vector<int32_t> claims(static_cast<std::size_t>(image_.sectorCount) + 1, 0);
+    // How many holders claim each sector (one, or more as 2): the system areas and directories
+    // count as many.
+    std::vector<uint8_t> claims = chainHolders(chainStarts(nullptr));
     for (int32_t s = 1; s <= image_.sectorCount; ++s)
         if (held_[static_cast<std::size_t>(s)] > 1) claims[static_cast<std::size_t>(s)] = 2;
     const std::vector<Entry> files = fileEntries();
-    for (const Entry& e : files)
-        if (e.count != 0 || e.start != 0)
-            for (int32_t s : chainOf(e)) ++claims[static_cast<std::size_t>(s)];
-    for (const Entry& e : files) repairEntry(e, claims, out);
+    std::vector<int32_t> walkedBy(claims.size(), -1);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        repairEntry(files[i], soundChain(files[i], static_cast<int32_t>(i), claims, walkedBy),
+                    out);
     repairBitmap(out);
     return out;
 }

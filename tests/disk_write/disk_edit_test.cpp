@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.h"
+#include "support/crafted_disks.h"
 
 namespace korvel::test {
 namespace {
@@ -200,6 +201,23 @@ TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
     const auto after = disk::checkImage(edited.image());
     EXPECT_TRUE(after.healthy()) << findings(after) << "\nbefore:\n" << findings(before);
     EXPECT_EQ(readBack(edited.image(), "A"), pattern(500));
+}
+
+// A crafted disk of 63,064 entries in 1000 directories all sharing one chain through every
+// sector: opening it for a change follows each sector once, and deleting one of the entries
+// frees nothing the others still hold.
+TEST(DiskEdit, EntriesSharingOneChainAreHeldOnceAndStayHeld) {
+    const auto bytes = sharedChainDisk(65535, 1000).atrBytes();
+    disk::EditError error;
+    auto opened = disk::DiskEditor::open(bytes, false, DosKind::MyDos, error);
+    ASSERT_TRUE(opened) << static_cast<int>(error.kind);
+    auto& e = *opened;
+    const int32_t free = e.freeSectors();
+    ASSERT_FALSE(e.remove("D0>D0>F0.DAT"));
+    EXPECT_EQ(e.freeSectors(), free);
+    EXPECT_EQ(e.put("D0>D0", nameOf("NEW"), pattern(300), false).kind, EditErrorKind::DiskFull);
+    e.repair();
+    EXPECT_EQ(e.freeSectors(), free);
 }
 
 TEST(DiskEdit, NamesDosCannotHoldAreRefused) {

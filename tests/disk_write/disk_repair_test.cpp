@@ -79,5 +79,27 @@ TEST(DiskRepair, LeavesCrossLinksAndBrokenChainsAlone) {
     EXPECT_FALSE(disk::worseThan(after, before)) << findings(after);
 }
 
+// Two files share sectors: deleting one frees only what the other does not hold, the other's
+// wrong file numbers that then show are old damage, and a repair sets them.
+TEST(DiskRepair, DeletingOneOfTwoCrossLinkedFilesLeavesTheOtherWhole) {
+    disk::DiskImage image = twoFiles();
+    image.sector(6)[125] = (0 << 2) | 0;  // A's last sector links on into B's chain:
+    image.sector(6)[126] = 7;             // A is 4-6 then 7-8, B is 7-8
+    image.sector(361)[1] = 5;
+    auto e = openEditor(disk::imageBytes(image));
+    const auto before = disk::checkImage(e.image());
+    const int32_t free = e.freeSectors();
+    ASSERT_FALSE(e.remove("B"));
+    EXPECT_EQ(e.freeSectors(), free);  // 7 and 8 are still A's
+    EXPECT_FALSE(disk::worseThan(disk::checkImage(e.image()), before));
+    EXPECT_EQ(kindsOf(e.repair()), std::vector<RepairKind>{RepairKind::FileNumber});
+    const auto after = disk::checkImage(e.image());
+    EXPECT_TRUE(after.healthy()) << findings(after);
+    auto expected = pattern(300);
+    const auto b = pattern(200, 9);
+    expected.insert(expected.end(), b.begin(), b.end());
+    EXPECT_EQ(readBack(e.image(), "A"), expected);
+}
+
 }  // namespace
 }  // namespace korvel::test
