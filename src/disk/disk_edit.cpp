@@ -277,6 +277,18 @@ std::optional<int32_t> DiskEditor::freeSlot(const Directory& dir) const {
     return std::nullopt;
 }
 
+// DOS numbers a file by its slot among the first halves of the directory sectors. Where an
+// earlier 256-byte directory sector also holds entries in its second half (other writers put
+// them there), readers count those too and the slot is no sure file number: nothing is added.
+bool DiskEditor::numberedAsDosDoes(const Directory& dir, int32_t slot) const {
+    if (image_.sectorSize != 256) return true;
+    for (int32_t k = 0; k < slot / ENTRIES_PER_SECTOR; ++k) {
+        const auto sec = image_.sector(dir.first + k);
+        if (sec.size() > 128 && sec[128] != 0) return false;
+    }
+    return true;
+}
+
 void DiskEditor::take(int32_t s) {
     map_.setFree(s, false);
     held_[static_cast<std::size_t>(s)] = FILE_DATA;
@@ -372,6 +384,7 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     const auto slot = old ? std::optional<int32_t>(old->slot) : freeSlot(*dir);
     const std::string path = joined(dir->path, displayName(name));
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
     const auto room = static_cast<std::size_t>(image_.sectorSize - 3);
     const auto needed =
         static_cast<int32_t>(std::max<std::size_t>(1, (data.size() + room - 1) / room));
@@ -442,6 +455,7 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     if (const auto old = find(*dir, *name)) return {EditErrorKind::Exists, old->path, 0, 0};
     const auto slot = freeSlot(*dir);
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
     const std::string full = joined(dir->path, displayName(*name));
     const auto first = contiguous(DIR_SECTORS);
     if (!first) return {EditErrorKind::DiskFull, full, DIR_SECTORS, freeSectors()};

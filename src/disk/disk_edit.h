@@ -152,6 +152,7 @@ private:
     std::optional<Entry> locate(std::string_view path, EditError& error) const;
     std::optional<Directory> directoryOf(const Entry& entry, EditError& error) const;
     std::optional<int32_t> freeSlot(const Directory& dir) const;
+    bool numberedAsDosDoes(const Directory& dir, int32_t slot) const;
     std::vector<Entry> storedEntries(const Directory& dir) const;
     std::vector<int32_t> chainOf(const Entry& e) const;
     uint8_t linkMask(uint8_t flag) const;

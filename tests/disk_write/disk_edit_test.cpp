@@ -220,6 +220,25 @@ TEST(DiskEdit, EntriesSharingOneChainAreHeldOnceAndStayHeld) {
     EXPECT_EQ(e.freeSectors(), free);
 }
 
+// Entries another writer put in the second half of a 256-byte directory sector shift the
+// numbers readers give the entries after them: no file is added behind them.
+TEST(DiskEdit, NoEntryIsAddedBehindSecondHalfEntries) {
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 256, 720), disk::Container::Atr);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_FALSE(e.put("", nameOf("F" + std::to_string(i)), pattern(10), false));
+    auto bytes = e.bytes();
+    const std::size_t second = 16 + 3 * 128 + (361 - 4) * 256 + 128;  // sector 361, byte 128
+    const auto other = e.bytes();
+    std::copy_n(other.begin() + static_cast<std::ptrdiff_t>(second - 128), 16,
+                bytes.begin() + static_cast<std::ptrdiff_t>(second));
+    bytes[second + 5] = 'G';  // a ninth file, named G1
+    auto foreign = openEditor(bytes);
+    EXPECT_EQ(foreign.put("", nameOf("NEW"), pattern(10), false).kind, EditErrorKind::Damaged);
+    EXPECT_EQ(foreign.bytes(), bytes);
+    ASSERT_FALSE(foreign.put("", nameOf("F3"), pattern(10), true));  // slots of sector 361 are sure
+}
+
 TEST(DiskEdit, NamesDosCannotHoldAreRefused) {
     EXPECT_EQ(disk::displayName(nameOf("readme.txt")), "README.TXT");
     EXPECT_EQ(disk::displayName(nameOf("A%2FB.TXT")), "A/B.TXT");

@@ -37,6 +37,9 @@ std::string findingLines(const disk::CheckReport& report) {
     return lines.empty() ? "\n  (none)" : lines;
 }
 
+// Operations checked per input, from the one the input picks on.
+constexpr std::size_t CHECKED_RUN = 4;
+
 // A healthy disk stays healthy after every operation; a damaged one never gets worse.
 void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
     const disk::CheckReport after = disk::checkImage(e.image());
@@ -53,8 +56,11 @@ void editImage(std::span<const uint8_t> bytes) {
         auto editor = DiskEditor::open(bytes, xfd, std::nullopt, error);
         if (!editor) continue;
         const disk::CheckReport before = disk::checkImage(editor->image());
+        // Every operation runs; those of a run picked from the input are checked after they
+        // succeed (checking is most of the work), the others by the check after the repair.
+        const std::size_t first = pick(bytes) % OPERATIONS.size();
         for (std::size_t i = 0; i < OPERATIONS.size(); ++i)
-            if (!OPERATIONS[i](*editor))
+            if (!OPERATIONS[i](*editor) && i >= first && i < first + CHECKED_RUN)
                 keepsHealth(*editor, before, "operation " + std::to_string(i + 1));
         editor->repair();
         keepsHealth(*editor, before, "repair");

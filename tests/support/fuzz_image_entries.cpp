@@ -130,14 +130,18 @@ void spartaImage(const disk::AtariDisk& d) {
 void listImage(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
     disk::AtariDisk& d = s->disk;
-    if (!openImage(d, bytes, false, true)) return;
+    // The working copy stays in memory: writing it to a file costs more than the rest together
+    // and is the same few lines for every input.
+    if (!openImage(d, bytes, /*inMemory=*/true, true)) return;
     if (d.SPARTA) return spartaImage(d);
     forEachLevel(d, [&d](int32_t last) { showLevel(d, last); });
     d.ATFREI();
-    app::Uebergabe ub;
-    // The report in one of its orders, picked from the input.
-    report(d, ub, imageName(bytes), pick(bytes) % 2 == 0 ? 0 : 2);
-    checkImage(d);
+    // Either the report, in one of its orders, or the disk check, picked from the input.
+    switch (pick(bytes) % 3) {
+        case 0: return checkImage(d);
+        case 1: return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 0);
+        default: return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 2);
+    }
 }
 
 void readImageFiles(std::span<const uint8_t> bytes) {
