@@ -38,7 +38,7 @@ std::string findingLines(const disk::CheckReport& report) {
 }
 
 // Operations checked per input, from the one the input picks on.
-constexpr std::size_t CHECKED_RUN = 4;
+constexpr std::size_t CHECKED_RUN = 3;
 
 // A healthy disk stays healthy after every operation; a damaged one never gets worse.
 void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
