@@ -53,7 +53,7 @@ std::vector<uint8_t> DiskEditor::chainHolders(const std::vector<ChainStart>& sta
     const auto size = static_cast<std::size_t>(image_.sectorCount) + 1;
     std::vector<uint8_t> holders(size, 0);
     std::array<std::vector<int32_t>, 2> owner{std::vector<int32_t>(size, NOBODY),
-                                               std::vector<int32_t>(size, NOBODY)};
+                                              std::vector<int32_t>(size, NOBODY)};
     std::vector<std::pair<int32_t, uint8_t>> meetings;
     const auto onDisk = [this](int32_t s) { return s >= 1 && s <= image_.sectorCount; };
     for (std::size_t i = 0; i < starts.size(); ++i) {

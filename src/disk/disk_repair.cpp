@@ -63,7 +63,7 @@ std::vector<int32_t> DiskEditor::soundChain(const Entry& e, int32_t id,
 void DiskEditor::repairEntry(const Entry& e, const std::vector<int32_t>& chain,
                              std::vector<RepairChange>& out) {
     if (e.count == 0 && e.start == 0) return;  // a comment line holds nothing
-    if (chain.empty() || !e.dosSlot) return;  // entries DOS does not see are only counted
+    if (chain.empty() || !e.dosSlot) return;   // entries DOS does not see are only counted
     const uint8_t mask = linkMask(e.flag);
     const auto count = static_cast<int32_t>(chain.size());
     if (count != e.count) {
@@ -122,8 +122,7 @@ std::vector<RepairChange> DiskEditor::repair() {
     const std::vector<Entry> files = fileEntries();
     std::vector<int32_t> walkedBy(claims.size(), -1);
     for (std::size_t i = 0; i < files.size(); ++i)
-        repairEntry(files[i], soundChain(files[i], static_cast<int32_t>(i), claims, walkedBy),
-                    out);
+        repairEntry(files[i], soundChain(files[i], static_cast<int32_t>(i), claims, walkedBy), out);
     repairBitmap(out);
     return out;
 }

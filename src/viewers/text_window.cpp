@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -63,6 +64,13 @@ TTextForm::TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* p
     TextFeld->setFocusPolicy(Qt::ClickFocus);
     TextFeld->setFont(standardFont(TEXT_FONT_SIZE));
     TextFeld->installEventFilter(this);
+    // Not the text area's own menu: that would offer Copy where copying is not allowed.
+    TextFeld->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TextFeld, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = contextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(TextFeld->viewport()->mapToGlobal(at));
+    });
     layout->addWidget(TextFeld, 1);
     FindForm = new TFindForm(this);
     EditClick();

@@ -84,6 +84,9 @@ public:
 
     // The menu item / toolbar action of a command.
     QAction* action(TextAction id) const { return actions[static_cast<std::size_t>(id)]; }
+    // The text area's context menu: the window's own clipboard commands, enabled as in the
+    // menu (the caller owns it).
+    QMenu* contextMenu();
     // The controls and the state behind them, as the commands leave them (for tests).
     QPlainTextEdit* textArea() const { return TextFeld; }
     QToolBar* toolbar() const { return IconLeiste; }

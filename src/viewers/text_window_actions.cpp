@@ -165,4 +165,12 @@ void TTextForm::COPYFREIGABE() {
     action(TextAction::Einfuegen)->setEnabled(state.paste);
 }
 
+QMenu* TTextForm::contextMenu() {
+    auto* menu = new QMenu(this);
+    for (TextAction id : {TextAction::Ausschneiden, TextAction::Kopieren, TextAction::Einfuegen,
+                          TextAction::Loeschen})
+        menu->addAction(action(id));
+    return menu;
+}
+
 }  // namespace korvel::viewers

@@ -92,7 +92,8 @@ private:
     bool mounted = false;
     std::string command(const std::string& pattern, bool readOnly) const {
         const std::string image = "'" + (folder.path() / "stick.img").string() + "'";
-        const std::string rw = readOnly ? "ro" : (GetParam().name == std::string("FAT") ? "rw+" : "rw");
+        const std::string rw =
+            readOnly ? "ro" : (GetParam().name == std::string("FAT") ? "rw+" : "rw");
         return filled(filled(filled(pattern, "{img}", image), "{dir}", "'" + mount.string() + "'"),
                       "{rw}", rw);
     }

@@ -1,9 +1,11 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
+#include <memory>
 
 #include "text_window_fixture.h"
 #include "viewers/find_dialog.h"
@@ -112,6 +114,10 @@ TEST_F(SearchTest, ClipboardCommandsFollowEditingAndTheClipboard) {
     form->textArea()->selectAll();
     pressCtrlC();
     EXPECT_EQ(clipboard->text(), "copied elsewhere");  // copying is not allowed yet
+    std::unique_ptr<QMenu> menu(form->contextMenu());  // nor from the text area's menu
+    ASSERT_EQ(menu->actions().size(), 4);
+    for (QAction* item : menu->actions())
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     action(A::Edit)->trigger();
     EXPECT_FALSE(form->textArea()->isReadOnly());
     for (A id : {A::Kopieren, A::Ausschneiden, A::Loeschen, A::Einfuegen})

@@ -44,8 +44,8 @@ constexpr std::size_t CHECKED_RUN = 3;
 void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
     const disk::CheckReport after = disk::checkImage(e.image());
     if (before.healthy() ? !after.healthy() : disk::worseThan(after, before))
-        fail(std::string("the writer damaged the disk: ") + std::string(step) + "\nbefore:" +
-             findingLines(before) + "\nafter:" + findingLines(after));
+        fail(std::string("the writer damaged the disk: ") + std::string(step) +
+             "\nbefore:" + findingLines(before) + "\nafter:" + findingLines(after));
 }
 
 }  // namespace

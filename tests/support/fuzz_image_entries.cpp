@@ -138,9 +138,12 @@ void listImage(std::span<const uint8_t> bytes) {
     d.ATFREI();
     // Either the report, in one of its orders, or the disk check, picked from the input.
     switch (pick(bytes) % 3) {
-        case 0: return checkImage(d);
-        case 1: return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 0);
-        default: return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 2);
+        case 0:
+            return checkImage(d);
+        case 1:
+            return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 0);
+        default:
+            return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 2);
     }
 }
 
