@@ -11,7 +11,6 @@ namespace korvel::disk {
 namespace {
 
 constexpr int32_t ROOT_FIRST = 361;
-constexpr int32_t DIR_SECTORS = 8;
 constexpr int32_t NOBODY = -1;
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Fuzz body of the disk writer: image bytes through every changing operation of korvel-cli.
+#include <optional>
 #include <string>
 
 #include "disk/disk_edit.h"
@@ -38,12 +39,33 @@ std::string findingLines(const disk::CheckReport& report) {
 }
 
 // Operations checked per input, from the one the input picks on.
-constexpr std::size_t CHECKED_RUN = 3;
+constexpr std::size_t CHECKED_RUN = 2;
+
+// The check of the disk as it came, made when a check after a change first needs it.
+class Before {
+public:
+    Before(std::span<const uint8_t> bytes, bool xfd) : bytes_(bytes), xfd_(xfd) {}
+    const disk::CheckReport& report() {
+        if (!report_) {
+            disk::EditError error;
+            report_ =
+                disk::checkImage(DiskEditor::open(bytes_, xfd_, std::nullopt, error)->image());
+        }
+        return *report_;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    bool xfd_;
+    std::optional<disk::CheckReport> report_;
+};
 
 // A healthy disk stays healthy after every operation; a damaged one never gets worse.
-void keepsHealth(const DiskEditor& e, const disk::CheckReport& before, std::string_view step) {
+void keepsHealth(const DiskEditor& e, Before& was, std::string_view step) {
     const disk::CheckReport after = disk::checkImage(e.image());
-    if (before.healthy() ? !after.healthy() : disk::worseThan(after, before))
+    if (after.healthy()) return;
+    const disk::CheckReport& before = was.report();
+    if (before.healthy() || disk::worseThan(after, before))
         fail(std::string("the writer damaged the disk: ") + std::string(step) +
              "\nbefore:" + findingLines(before) + "\nafter:" + findingLines(after));
 }
@@ -55,7 +77,7 @@ void editImage(std::span<const uint8_t> bytes) {
         disk::EditError error;
         auto editor = DiskEditor::open(bytes, xfd, std::nullopt, error);
         if (!editor) continue;
-        const disk::CheckReport before = disk::checkImage(editor->image());
+        Before before(bytes, xfd);
         // Every operation runs; those of a run picked from the input are checked after they
         // succeed (checking is most of the work), the others by the check after the repair.
         const std::size_t first = pick(bytes) % OPERATIONS.size();

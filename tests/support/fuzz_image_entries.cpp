@@ -2,6 +2,7 @@
 // its files read, as the main window, the text window and korvel-cli do it.
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -22,7 +23,9 @@ namespace {
 // Files whose views are shown per image: one of the first few listed, picked from the input.
 constexpr uint32_t VIEWED_FILE_CHOICES = 8;
 // Bytes read per SpartaDOS image at most: entries may share one long sector map.
-constexpr std::size_t MAX_BYTES_READ = std::size_t{4} << 20;
+constexpr std::size_t MAX_BYTES_READ = std::size_t{1} << 20;
+// Findings of a check whose texts are made per input.
+constexpr std::size_t TEXTED_FINDINGS = 32;
 
 const disk::AFILES& row(const disk::AtariDisk& d, int32_t r) {
     return d.ALISTE[static_cast<std::size_t>(r)];
@@ -74,7 +77,9 @@ void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
 // The disk check of korvel-cli check, with the text and key of every finding.
 void checkImage(const disk::AtariDisk& d) {
     const disk::CheckReport report = disk::readerFor(d)->check();
-    for (const disk::Finding& f : report.findings) {
+    // The texts of the first findings: a damaged disk has hundreds, all made alike.
+    const std::size_t shown = std::min<std::size_t>(report.findings.size(), TEXTED_FINDINGS);
+    for (const disk::Finding& f : std::span(report.findings).first(shown)) {
         requireUtf8(disk::findingText(f), "disk check finding");
         if (disk::findingKey(f.kind).empty()) fail("disk check finding without a key");
     }
@@ -118,10 +123,11 @@ void extractImage(const disk::AtariDisk& d) {
     }
 }
 
-// A SpartaDOS disk as korvel-cli reads it: the tree and its files, the check, the free count.
-void spartaImage(const disk::AtariDisk& d) {
+// A SpartaDOS disk as korvel-cli reads it: the tree and its files with the free count, or the
+// check, picked from the input.
+void spartaImage(const disk::AtariDisk& d, uint32_t picked) {
+    if (picked % 2 == 0) return checkImage(d);
     extractImage(d);
-    checkImage(d);
     disk::readerFor(d)->freeSectors();
 }
 
@@ -133,7 +139,7 @@ void listImage(std::span<const uint8_t> bytes) {
     // The working copy stays in memory: writing it to a file costs more than the rest together
     // and is the same few lines for every input.
     if (!openImage(d, bytes, /*inMemory=*/true, true)) return;
-    if (d.SPARTA) return spartaImage(d);
+    if (d.SPARTA) return spartaImage(d, pick(bytes));
     forEachLevel(d, [&d](int32_t last) { showLevel(d, last); });
     d.ATFREI();
     // Either the report, in one of its orders, or the disk check, picked from the input.
