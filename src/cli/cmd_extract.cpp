@@ -81,7 +81,7 @@ std::string joinKey(const std::vector<std::string>& parts, std::size_t count) {
 
 // Mirrored folders keep their names; each image's own folder gets a name of its own beside them.
 // With `ignoreCase` (a FAT target) "Games/a.atr" and "games/A.ATR" share one folder, and get two
-// image folders in it.
+// image folders in it, and names FAT refuses are written in its safe form.
 std::vector<Target> planTargets(const std::vector<BatchImage>& images, bool ignoreCase) {
     std::map<std::string, disk::HostNameSet> names;  // parent path -> names taken in it
     const auto namesIn = [&](const std::vector<std::string>& parts, std::size_t count) -> auto& {
@@ -89,16 +89,21 @@ std::vector<Target> planTargets(const std::vector<BatchImage>& images, bool igno
         return names.try_emplace(ignoreCase ? common::upperAscii(key) : key, ignoreCase)
             .first->second;
     };
+    // There, too, names are written as FAT can hold them.
+    const auto onTarget = [ignoreCase](const std::string& name) {
+        return ignoreCase ? disk::fatSafeName(name) : name;
+    };
     std::vector<Target> targets;
     for (const BatchImage& image : images) {
         std::vector<std::string> parts = splitRelative(image.relative);
         if (!parts.empty()) parts.pop_back();  // the image file itself
+        for (std::string& part : parts) part = onTarget(part);
         for (std::size_t i = 0; i < parts.size(); ++i) namesIn(parts, i).reserve(parts[i]);
         targets.push_back({image, parts});
     }
     for (Target& t : targets)
-        t.components.push_back(
-            namesIn(t.components, t.components.size()).unique(imageFolderName(t.image.path)));
+        t.components.push_back(namesIn(t.components, t.components.size())
+                                   .unique(onTarget(imageFolderName(t.image.path))));
     return targets;
 }
 

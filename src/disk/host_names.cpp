@@ -102,6 +102,22 @@ std::string withoutSuffix(std::string_view host) {
 
 }  // namespace
 
+std::string fatSafeName(std::string_view name) {
+    const std::string_view stem = name.substr(0, name.find('.'));
+    const bool device = isDeviceName(stem);
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto b = static_cast<uint8_t>(name[i]);
+        const bool last = i + 1 == name.size();
+        if (b < 0x20 || NOT_ON_FAT.find(name[i]) != std::string_view::npos || (device && i == 0) ||
+            (last && (b == '.' || b == ' ')))
+            appendEscaped(out, b);
+        else
+            out += name[i];
+    }
+    return out;
+}
+
 std::string hostName(std::span<const uint8_t, 11> atari, bool portable) {
     std::string name = encodePart(atari.first(NAME_LEN), portable);
     const std::string ext = encodePart(atari.last(EXT_LEN), portable);

@@ -30,6 +30,10 @@ std::string hostName(std::span<const uint8_t, 11> atari, bool portable = false);
 // The Atari name (space-padded) of a host name made by hostName, a "~N" suffix ignored;
 // nullopt for any other name (a bad escape, a part too long, a stray "." or "~").
 std::optional<AtariName> atariName(std::string_view host);
+// A PC file or folder name as a FAT or exFAT folder can hold it: the characters those refuse
+// and control bytes become "%XX", as does the first letter of a device name and a trailing dot
+// or space (FAT drops them). Other names come back as they are.
+std::string fatSafeName(std::string_view name);
 // `host` with "~n" before its extension: "GAME~2.COM", "README~3".
 std::string withDuplicateSuffix(std::string_view host, int n);
 

@@ -160,6 +160,21 @@ TEST_P(CliFatTarget, ImagesDifferingInCaseKeepTheirOwnFolders) {
     EXPECT_EQ(contentOf(mount / "out" / "game~2" / "AUTORUN.SYS"), bytesText(autorun));
 }
 
+// Mirrored folders and image folders whose PC names FAT refuses are written in its safe form.
+TEST_P(CliFatTarget, CollectionNamesThatFatRefuses) {
+    const fs::path collection = folder.path() / "collection";
+    fs::create_directories(collection / "x?y" / "con");
+    sampleDisk().writeAtr(collection / "x?y", "a:b.atr");
+    sampleDisk().writeAtr(collection / "x?y" / "con", "dots..atr");
+    const std::string out = (mount / "out").string();
+    const CliRun r = runCli({"extract", "--recursive", collection.string(), out});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(namesIn(mount / "out"), std::vector<std::string>{"x%3Fy/"});
+    EXPECT_EQ(namesIn(mount / "out" / "x%3Fy"), (std::vector<std::string>{"%63on/", "a%3Ab/"}));
+    EXPECT_EQ(namesIn(mount / "out" / "x%3Fy" / "%63on"), std::vector<std::string>{"dots%2E/"});
+    EXPECT_EQ(contentOf(mount / "out" / "x%3Fy" / "a%3Ab" / "AUTORUN.SYS"), bytesText(autorun));
+}
+
 // A folder that cannot be made says why: a read-only file system, a link in the way.
 TEST_P(CliFatTarget, ErrorsNameThePathAndTheCause) {
     const std::string image = writeSample();

@@ -60,6 +60,22 @@ TEST(HostNames, PortableFormEscapesWhatFatRefuses) {
     }
 }
 
+// PC names of mirrored and image folders on FAT: what it refuses or would drop is escaped.
+TEST(HostNames, FatSafePcNames) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Games 1986", "Games 1986"},
+        {"a:b", "a%3Ab"},
+        {"x?y*", "x%3Fy%2A"},
+        {"con", "%63on"},
+        {"Aux.atr", "%41ux.atr"},
+        {"dots.", "dots%2E"},
+        {"trail ", "trail%20"},
+        {"tab\tin", "tab%09in"},
+        {"Über", "Über"},
+    };
+    for (const auto& [pc, fat] : cases) EXPECT_EQ(disk::fatSafeName(pc), fat) << pc;
+}
+
 TEST(HostNames, EveryNameRoundTripsAlsoWithADuplicateSuffix) {
     // Bytes that matter most, and now and then any byte at all.
     const std::string_view special = " ./%~AZ09\x00\x7F\x80\xFF\x9B"sv;
