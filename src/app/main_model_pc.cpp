@@ -84,8 +84,9 @@ void MainModel::PcListClick() {
         return;
     }
     const std::string name = entry->NAME;  // a message box may refresh PLISTE meanwhile
-    // A box about this image must not show the previous image's files behind it.
+    // A box about this image must not show the previous image's files or sector size behind it.
     forgetListedImage();
+    view.LabelSekLn.clear();
     p.LabelPcFile = name;
     if (checkImage(name)) {
         view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);

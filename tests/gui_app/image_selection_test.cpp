@@ -24,7 +24,7 @@ void writeImages(const fs::path& folder) {
 // What the window showed while a box was open.
 struct Behind {
     int atariRows = -1;
-    QString pcFile, atariFile, fileType;
+    QString pcFile, atariFile, fileType, sectorLength;
 };
 
 TEST_F(MainWindowTest, RefusedImageShowsNothingOfThePreviousImageBehindItsBox) {
@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, RefusedImageShowsNothingOfThePreviousImageBehindItsBox) {
     Behind behind;
     dialogs.whileShown = [&](const ShownMessage&) {
         behind = {w.AtariList->count(), w.LabelPcFile->text(), w.LabelAtariFile->text(),
-                  w.LabelFileTyp->text()};
+                  w.LabelFileTyp->text(), w.LabelSekLn->text()};
     };
     const std::pair<const char*, const char*> cases[] = {
         {"SPARTA.ATR", "Sparta-Dos und nicht Dos2-kompatible Formate\r\nwerden nicht unterstützt"},
@@ -55,6 +55,10 @@ TEST_F(MainWindowTest, RefusedImageShowsNothingOfThePreviousImageBehindItsBox) {
         EXPECT_EQ(behind.pcFile.toStdString(), name);
         EXPECT_TRUE(behind.atariFile.isEmpty()) << name;
         EXPECT_TRUE(behind.fileType.isEmpty()) << name;
+        // The sector size shows once the format check passed: then it is this image's own.
+        const bool formatPassed = std::string_view(name).find("EMPTY") == std::string_view::npos &&
+                                  std::string_view(name) != "BROKEN.XFD";
+        EXPECT_EQ(behind.sectorLength.isEmpty(), !formatPassed) << name;
     }
 }
 
