@@ -8,6 +8,7 @@
 #include "disk/disk_edit.h"
 #include "disk/image_save.h"
 #include "support/disk_image_builder.h"
+#include "support/sparta_image_builder.h"
 
 namespace korvel::samples {
 
@@ -147,9 +148,14 @@ void otherDensities(const fs::path& folder) {
     ed.addFile("KOALA", "PIC", korvel::samples::koalaPicture());
     ed.write(folder / "ENHANCED.XFD");
 
-    // SpartaDOS is not written by the disk writer: the builder marks a disk as one.
-    test::DiskImageBuilder sparta(720, 128);
-    sparta.markSparta();
+    // SpartaDOS is not written by the disk writer: the test builder makes a real one, which
+    // the desktop program refuses and korvel-cli reads.
+    test::SpartaImageBuilder sparta(720, 128, "DEMO");
+    sparta.addFile("README", "TXT",
+                   korvel::samples::atasciiText("A SpartaDOS disk: korvel-cli reads it, the "
+                                                "desktop program refuses it.\n"));
+    const int32_t games = sparta.addDirectory("GAMES");
+    sparta.addFile("DEMO", "COM", korvel::samples::binaryLoadFile(), games);
     sparta.writeAtr(folder, "SPARTA.ATR");
 }
 
