@@ -19,7 +19,9 @@ void MainModel::call(const std::function<void()>& hook) {
 }
 
 bool MainModel::readSelectedFile() {
-    if (!hasAtariSelection()) return false;
+    // A file starting outside the disk has nothing to read: said as the views say it, rather
+    // than copied as an empty file or drawn as an empty picture.
+    if (!hasAtariSelection() || !startSectorInside(p.atariSelection)) return false;
     Uebergabe& u = p.uebergabe;
     u.I_AKT = p.atariSelection;
     u.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(u.I_AKT)].SECT;
@@ -63,7 +65,7 @@ void MainModel::MenuItemBildClick() {
     if (!hasAtariSelection()) return;
     Uebergabe& u = p.uebergabe;
     u.MODE = 1;
-    readSelectedFile();
+    if (!readSelectedFile()) return;
     u.TYP = graphics::guessPictureType(p.disk.APUFFER, u.I_MAX);
     u.F_ABBR = false;
     call(hooks.modeDialog);

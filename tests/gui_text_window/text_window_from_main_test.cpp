@@ -112,6 +112,8 @@ TEST_F(FromMainWindow, FileStartingOutsideTheDiskIsReportedNotShown) {
     int opened = 0;
     window->hooks().textWindow = [&] { ++opened; };
     window->hooks().sectorEditor = [&] { ++opened; };
+    window->hooks().pictureWindow = [&] { ++opened; };
+    window->hooks().modeDialog = [&] { ++opened; };
     struct Case {
         int row;
         const char* name;
@@ -119,10 +121,12 @@ TEST_F(FromMainWindow, FileStartingOutsideTheDiskIsReportedNotShown) {
     };
     const Case cases[] = {{3, "NOSTART.TXT", app::Act::Text}, {4, "FAR.COM", app::Act::Segments}};
     for (const auto& [row, name, classView] : cases) {
-        for (app::Act command : {classView, app::Act::HexDump, app::Act::DiskEdit}) {
+        for (app::Act command : {classView, app::Act::HexDump, app::Act::DiskEdit,
+                                 app::Act::FileCopy, app::Act::Picture, app::Act::CharSet}) {
             select(row);
             window->model().view.focus = app::Control::AtariList;
             const std::size_t before = dialogs.messages.size();
+            window->action(command)->setEnabled(true);  // whatever the file's class enables
             window->action(command)->trigger();
             ASSERT_EQ(dialogs.messages.size(), before + 1) << name;
             EXPECT_EQ(dialogs.messages.back().text,
