@@ -15,31 +15,23 @@ namespace {
 // Disks with more than 1040 sectors link with whole sector numbers (as the image reader sets).
 constexpr int32_t FILE_NUMBER_LIMIT = 1040;
 
-std::map<FindingKind, int32_t> kinds(const CheckReport& report) {
-    std::map<FindingKind, int32_t> n;
-    for (const Finding& f : report.findings) ++n[f.kind];
-    return n;
-}
+// What a report finds of one kind: the sectors its findings name, and how many findings name
+// none (those about an entry or a count as a whole).
+struct KindDamage {
+    std::set<int32_t> sectors;
+    int32_t withoutSectors = 0;
+};
 
-// Sectors named by the cross-link findings of a report.
-std::set<int32_t> crossLinked(const CheckReport& report) {
-    std::set<int32_t> out;
-    for (const Finding& f : report.findings)
-        if (f.kind == FindingKind::CrossLink) out.insert(f.sectors.begin(), f.sectors.end());
+std::map<FindingKind, KindDamage> damage(const CheckReport& report) {
+    std::map<FindingKind, KindDamage> out;
+    for (const Finding& f : report.findings) {
+        KindDamage& d = out[f.kind];
+        if (f.sectors.empty())
+            ++d.withoutSectors;
+        else
+            d.sectors.insert(f.sectors.begin(), f.sectors.end());
+    }
     return out;
-}
-
-// The check names no file numbers in sectors two files share. Once one of them is deleted the
-// other's wrong numbers there show: damage the disk had before, not new damage.
-int32_t revealedFileNumbers(const CheckReport& after, const CheckReport& before) {
-    const std::set<int32_t> shared = crossLinked(before);
-    int32_t n = 0;
-    for (const Finding& f : after.findings)
-        if (f.kind == FindingKind::FileNumber && !f.sectors.empty() &&
-            std::all_of(f.sectors.begin(), f.sectors.end(),
-                        [&shared](int32_t s) { return shared.count(s) != 0; }))
-            ++n;
-    return n;
 }
 
 }  // namespace
@@ -66,15 +58,18 @@ CheckReport checkImage(const DiskImage& image) {
 }
 
 bool worseThan(const CheckReport& after, const CheckReport& before) {
-    const auto was = kinds(before);
-    auto now = kinds(after);
-    if (const int32_t revealed = revealedFileNumbers(after, before)) {
-        now[FindingKind::FileNumber] -= revealed;
-        if (now[FindingKind::FileNumber] == 0) now.erase(FindingKind::FileNumber);
-    }
-    for (const auto& [kind, n] : now) {
-        const auto it = was.find(kind);
-        if (it == was.end() || n > it->second) return true;
+    auto was = damage(before);
+    // The check names no file numbers in sectors two files share; once one of them is gone the
+    // other's wrong numbers there show: damage the disk had before.
+    if (const auto shared = was.find(FindingKind::CrossLink); shared != was.end())
+        was[FindingKind::FileNumber].sectors.insert(shared->second.sectors.begin(),
+                                                    shared->second.sectors.end());
+    for (const auto& [kind, now] : damage(after)) {
+        const KindDamage& then = was[kind];
+        if (now.withoutSectors > then.withoutSectors) return true;
+        if (!std::includes(then.sectors.begin(), then.sectors.end(), now.sectors.begin(),
+                           now.sectors.end()))
+            return true;
     }
     return false;
 }

@@ -9,9 +9,11 @@ namespace korvel::disk {
 // checkDisk on the image's sectors.
 CheckReport checkImage(const DiskImage& image);
 
-// True when `after` holds more findings of some kind than `before`: the change made the disk
-// worse (a damaged disk may stay as damaged as it was). File numbers that show in sectors two
-// files shared before (after one of them was deleted) are old damage and do not count.
+// True when the change made the disk worse: for some kind of finding, `after` names a sector
+// that `before` did not name for that kind, or holds more findings that name no sector. A
+// damaged disk may stay as damaged as it was, whichever entry the check now blames for it
+// (replacing one of two files that share a sector moves the finding to the other one), and
+// file numbers that show in sectors two files shared before are old damage too.
 bool worseThan(const CheckReport& after, const CheckReport& before);
 
 }  // namespace korvel::disk

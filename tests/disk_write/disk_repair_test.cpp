@@ -101,5 +101,40 @@ TEST(DiskRepair, DeletingOneOfTwoCrossLinkedFilesLeavesTheOtherWhole) {
     EXPECT_EQ(readBack(e.image(), "A"), expected);
 }
 
+// "Worse" is about what is damaged, not which entry the check blames: replacing one of two
+// files that share sectors moves the findings on those sectors to the other file.
+TEST(DiskRepair, WorseMeansNewDamageNotNewBlame) {
+    using disk::FindingKind;
+    const auto report = [](std::vector<disk::Finding> findings) {
+        disk::CheckReport r;
+        r.findings = std::move(findings);
+        return r;
+    };
+    const auto before = report({{FindingKind::UsedMarkedFree, "NEW.DAT", "", {310, 544}, 0, 0},
+                                {FindingKind::CrossLink, "M.DAT", "NEW.DAT", {36}, 0, 0},
+                                {FindingKind::ChainShort, "M.DAT", "", {}, 3, 2}});
+    const struct {
+        const char* what;
+        disk::CheckReport after;
+        bool worse;
+    } cases[] = {
+        {"blamed on others",
+         report({{FindingKind::UsedMarkedFree, "L.DAT", "", {310}, 0, 0},
+                 {FindingKind::UsedMarkedFree, "M.DAT", "", {544}, 0, 0},
+                 {FindingKind::ChainShort, "M.DAT", "", {}, 3, 2}}),
+         false},
+        {"file numbers where two files shared",
+         report({{FindingKind::FileNumber, "M.DAT", "", {36}, 5, 1}}), false},
+        {"a sector newly marked free",
+         report({{FindingKind::UsedMarkedFree, "NEW.DAT", "", {310, 545}, 0, 0}}), true},
+        {"one more short chain",
+         report({{FindingKind::ChainShort, "M.DAT", "", {}, 3, 2},
+                 {FindingKind::ChainShort, "N.DAT", "", {}, 3, 1}}),
+         true},
+        {"a new kind", report({{FindingKind::LostSectors, "", "", {5}, 0, 0}}), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(disk::worseThan(c.after, before), c.worse) << c.what;
+}
+
 }  // namespace
 }  // namespace korvel::test
