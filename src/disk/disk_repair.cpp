@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t ROOT_FIRST = 361;
 constexpr uint8_t OPEN_BIT = 0x01;
+constexpr uint8_t IN_USE_BIT = 0x40;
 constexpr int32_t FILE_NUMBERS = 64;
 constexpr int32_t VTOC = 360;
 constexpr int32_t VTOC2 = 1024;
@@ -70,7 +71,9 @@ void DiskEditor::repairEntry(const Entry& e, const std::vector<int32_t>& chain,
         writeEntry(e.dir, e.slot, e.flag, count, e.start, e.name);
         out.push_back({RepairKind::SectorCount, e.path, {}, e.count, count});
     }
-    if (e.flag & OPEN_BIT) {
+    // Open for writing is 0x43 (in use, DOS 2, open); DOS 2.5 files are 0x03 and 0x23, whose
+    // bit 0 is no open file.
+    if ((e.flag & OPEN_BIT) && (e.flag & IN_USE_BIT)) {
         setFlag(e, static_cast<uint8_t>(e.flag & ~OPEN_BIT));
         out.push_back({RepairKind::Closed, e.path, {}, e.flag, e.flag & ~OPEN_BIT});
     }

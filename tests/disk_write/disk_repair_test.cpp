@@ -59,6 +59,18 @@ TEST(DiskRepair, FixesWhatNeedsNoGuessing) {
     }
 }
 
+// DOS 2.5 flags its files 0x03 (0x23 locked): bit 0 there is no open file to close.
+TEST(DiskRepair, LeavesDos25FileFlagsAsTheyAre) {
+    for (const uint8_t flag : {0x03, 0x23}) {
+        disk::DiskImage image = twoFiles();
+        image.sector(361)[0] = flag;
+        auto e = openEditor(disk::imageBytes(image));
+        EXPECT_TRUE(e.repair().empty()) << int(flag);
+        EXPECT_EQ(e.image().sector(361)[0], flag);
+        EXPECT_EQ(readBack(e.image(), "A"), pattern(300)) << int(flag);
+    }
+}
+
 TEST(DiskRepair, LeavesCrossLinksAndBrokenChainsAlone) {
     disk::DiskImage image = twoFiles();
     image.sector(361)[16 + 3] = 4;  // B starts at A's first sector: a cross-link
