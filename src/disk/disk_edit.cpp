@@ -10,7 +10,6 @@ namespace korvel::disk {
 
 namespace {
 
-constexpr int32_t ROOT_FIRST = 361;
 constexpr int32_t DIR_SECTORS = 8;         // root and MyDOS subdirectories alike
 constexpr int32_t ENTRIES_PER_SECTOR = 8;  // 16-byte entries in the first 128 bytes
 constexpr int32_t DIR_ENTRIES = DIR_SECTORS * ENTRIES_PER_SECTOR;

@@ -10,7 +10,6 @@ namespace korvel::disk {
 
 namespace {
 
-constexpr int32_t ROOT_FIRST = 361;
 constexpr int32_t NOBODY = -1;
 
 }  // namespace

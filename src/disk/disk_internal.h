@@ -18,6 +18,12 @@ bool isXfdName(const std::string& name);
 // Flag byte of a directory entry that is listed as a file (DOS 2 in use / open / locked, and
 // the MyDOS variants with bit 0x04).
 bool isFileFlag(uint8_t flag);
+// Where DOS 2 and MyDOS keep their tables: the VTOC, the root directory's first sector, and
+// the sector DOS 2.0 and 2.5 never use.
+inline constexpr int32_t VTOC = 360;
+inline constexpr int32_t ROOT_FIRST = 361;
+inline constexpr int32_t NEVER_USED = 720;
+
 // MyDOS sets this flag bit on files whose links hold plain sector numbers.
 inline constexpr uint8_t PLAIN_LINKS_BIT = 0x04;
 

@@ -3,19 +3,16 @@
 
 #include "disk/disk_edit.h"
 #include "disk/disk_internal.h"
+#include "disk/vtoc_bitmap.h"
 
 namespace korvel::disk {
 
 namespace {
 
-constexpr int32_t ROOT_FIRST = 361;
 constexpr uint8_t OPEN_BIT = 0x01;
 constexpr uint8_t IN_USE_BIT = 0x40;
 constexpr int32_t FILE_NUMBERS = 64;
-constexpr int32_t VTOC = 360;
-constexpr int32_t VTOC2 = 1024;
 constexpr std::size_t VTOC2_COUNT_AT = 122;
-constexpr int32_t NEVER_USED = 720;
 
 uint16_t word(std::span<const uint8_t> b, std::size_t at) {
     return static_cast<uint16_t>(b[at] + 256 * b[at + 1]);
@@ -94,7 +91,7 @@ void DiskEditor::repairBitmap(std::vector<RepairChange>& out) {
     const auto vtoc = image_.sector(VTOC);
     const int32_t count1 = word(vtoc, 3);
     const bool ed = layout_.kind == DosKind::Dos25;
-    const int32_t count2 = ed ? word(image_.sector(VTOC2), VTOC2_COUNT_AT) : 0;
+    const int32_t count2 = ed ? word(image_.sector(VTOC2_SECTOR), VTOC2_COUNT_AT) : 0;
     RepairChange used{RepairKind::MarkedUsed, "", {}, 0, 0};
     RepairChange freed{RepairKind::MarkedFree, "", {}, 0, 0};
     for (int32_t s = 0; s <= layout_.lastMapped(); ++s) {
@@ -110,8 +107,9 @@ void DiskEditor::repairBitmap(std::vector<RepairChange>& out) {
     const int32_t after1 = word(image_.sector(VTOC), 3);
     if (after1 != count1) out.push_back({RepairKind::FreeCount, "VTOC", {VTOC}, count1, after1});
     if (!ed) return;
-    const int32_t after2 = word(image_.sector(VTOC2), VTOC2_COUNT_AT);
-    if (after2 != count2) out.push_back({RepairKind::FreeCount, "VTOC2", {VTOC2}, count2, after2});
+    const int32_t after2 = word(image_.sector(VTOC2_SECTOR), VTOC2_COUNT_AT);
+    if (after2 != count2)
+        out.push_back({RepairKind::FreeCount, "VTOC2", {VTOC2_SECTOR}, count2, after2});
 }
 
 std::vector<RepairChange> DiskEditor::repair() {

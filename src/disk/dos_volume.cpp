@@ -3,19 +3,18 @@
 
 #include <algorithm>
 
+#include "disk/disk_internal.h"
+#include "disk/vtoc_bitmap.h"
+
 namespace korvel::disk {
 
 namespace {
 
-constexpr int32_t VTOC = 360;
-constexpr int32_t VTOC2 = 1024;
-constexpr int32_t ROOT_FIRST = 361;
 constexpr int32_t ROOT_LAST = 368;
 constexpr int32_t BOOT_SECTORS = 3;
 constexpr int32_t DOS2_SECTORS = 720;  // DOS 2.0S and 2.0D
 constexpr int32_t ED_SECTORS = 1040;
 constexpr int32_t ED_LAST = 1023;            // DOS 2.5 uses nothing above it
-constexpr int32_t NEVER_USED = 720;          // DOS 2.0 and 2.5 leave it out
 constexpr int32_t FILE_NUMBER_LIMIT = 1023;  // highest sector ten link bits can name
 constexpr int32_t MAX_SECTORS = 65535;
 constexpr std::size_t BITMAP_AT = 10;
@@ -156,7 +155,7 @@ AllocationMap AllocationMap::read(const DiskImage& image, const DosLayout& layou
         if (!bytes.empty()) m.free_[static_cast<std::size_t>(s)] = bitOf(bytes, at, s % 8);
     }
     if (layout.kind == DosKind::Dos25)
-        if (const auto v2 = image.sector(VTOC2); !v2.empty())
+        if (const auto v2 = image.sector(VTOC2_SECTOR); !v2.empty())
             for (int32_t s = VTOC1_LAST + 1; s <= ED_LAST; ++s) {
                 const int32_t i = s - VTOC1_LAST - 1;
                 m.free_[static_cast<std::size_t>(s)] =
@@ -197,7 +196,7 @@ void AllocationMap::write(DiskImage& image, bool withTotal) const {
     }
     putWord(vtoc, 3, free1);
     if (!ed) return;
-    auto v2 = image.sector(VTOC2);
+    auto v2 = image.sector(VTOC2_SECTOR);
     int32_t free2 = 0;
     for (int32_t s = VTOC2_MIRROR_FIRST; s <= ED_LAST; ++s) {
         const bool f = free_[static_cast<std::size_t>(s)];
