@@ -44,7 +44,7 @@ public:
             for (std::size_t i = 0; i < 11; ++i)
                 entry[5 + i] = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
         }
-        if (disk::saveImage(path.string(), disk::imageBytes(image)) != 0) {
+        if (!disk::saveNewImage(path.string(), disk::imageBytes(image), true).ok()) {
             std::fprintf(stderr, "korvel_samples: cannot write %s\n", path.c_str());
             std::exit(1);
         }

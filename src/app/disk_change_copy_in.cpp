@@ -52,7 +52,7 @@ std::string shortened(const std::string& pcName) {
 
 std::optional<disk::AtariName> DiskChanges::askName(const std::string& pcName) {
     if (pcName.find('>') == std::string::npos)
-        if (auto name = disk::typedName(pcName)) return name;
+        if (auto name = disk::typedName(pcName); name && disk::isDosName(*name)) return name;
     const lang::Sprache& sp = m_.p.sprache;
     const auto typed = m_.p.dialogs.input(
         sp.tx(lang::CHANGE_MSG_ROWS, lang::CG_PC_NAME_CAPTION),
@@ -60,7 +60,7 @@ std::optional<disk::AtariName> DiskChanges::askName(const std::string& pcName) {
     if (!typed) return std::nullopt;
     const std::string clean = common::ENTFLEER(*typed);
     if (clean.find_first_of(">/") == std::string::npos)
-        if (auto name = disk::typedName(clean)) return name;
+        if (auto name = disk::typedName(clean); name && disk::isDosName(*name)) return name;
     say(lang::CG_BAD_NAME, *typed);
     return std::nullopt;
 }

@@ -94,7 +94,7 @@ void DiskChanges::newImage() {
         say(lang::CG_RESULT_DAMAGED, disk::findingText(report.findings.front()));
         return;
     }
-    if (!write(path, editor.bytes())) return;
+    if (!saved(disk::saveNewImage(path, editor.bytes(), false))) return;
     m_.p.disk.rootLevel();
     relist(*name, {});
 }

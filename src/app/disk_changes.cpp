@@ -2,32 +2,19 @@
 // file: read, change in memory, check, write safely, remember for undo.
 #include "app/disk_changes.h"
 
-#include <sys/stat.h>
-
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
-#include "disk/file_io.h"
-#include "disk/image_save.h"
 
 namespace korvel::app {
 
 namespace {
 
-// The largest image an ATR header can describe, and a little more to notice a larger file.
-constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
-// Undo steps kept for the image.
 constexpr std::size_t UNDO_LEVELS = 8;
 constexpr uint8_t LOCKED_BIT = 0x20;
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == lang::CG_DAMAGED,
               "the message rows follow EditErrorKind");
-
-// No write permission bit at all: read-only even for a user whom permissions do not stop.
-bool readOnlyFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
 
 }  // namespace
 
@@ -78,40 +65,65 @@ bool DiskChanges::ask(lang::ChangeMsg row, const std::string& subject, const std
 }
 
 void DiskChanges::fail(const disk::EditError& error) {
-    // The message rows follow EditErrorKind.
-    const auto row = static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
+    // The message rows follow EditErrorKind up to Damaged; the window names no DOS of its own.
+    const auto row = error.kind == disk::EditErrorKind::NotThisDos
+                         ? lang::CG_UNKNOWN_DOS
+                         : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
     m_.p.dialogs.message(
         lang::changeMessage(m_.p.sprache, row, error.subject, std::to_string(error.needed),
                             std::to_string(error.available)),
         platform::Icon::Error, platform::Buttons::Ok);
 }
 
-bool DiskChanges::write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (readOnlyFile(path)) {
-        say(lang::CG_READ_ONLY_IMAGE, path);
-        return false;
+bool DiskChanges::saved(const disk::SaveResult& r) {
+    using S = disk::SaveStatus;
+    const std::string wait = std::to_string((lockWaitMs + 999) / 1000);
+    switch (r.status) {
+        case S::Ok:
+            if (r.links > 1)
+                m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, lang::CG_HARD_LINKS, r.path,
+                                                         std::to_string(r.links)),
+                                     platform::Icon::Warning, platform::Buttons::Ok);
+            return true;
+        case S::ReadOnly:
+            say(lang::CG_READ_ONLY_IMAGE, r.path);
+            break;
+        case S::FolderNotWritable:
+            say(lang::CG_READ_ONLY_FOLDER, r.path);
+            break;
+        case S::Busy:
+            m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, lang::CG_IMAGE_BUSY, r.path, wait),
+                                 platform::Icon::Error, platform::Buttons::Ok);
+            break;
+        case S::Changed:
+            say(lang::CG_IMAGE_CHANGED, r.path);
+            break;
+        case S::Link:
+            say(lang::CG_IMAGE_LINK, r.path + " -> " + r.other);
+            break;
+        case S::OwnerNotKept:
+            say(lang::CG_OWNER_NOT_KEPT, r.path);
+            break;
+        case S::NotAFile:
+            say(lang::CG_NOT_REGULAR, r.path);
+            break;
+        case S::OutputExists:
+        case S::OutputIsImage:
+            say(lang::CG_IMAGE_EXISTS, r.path);
+            break;
+        case S::Failed:
+            say(lang::CG_WRITE_FAILED, r.path + "\r\n" + common::IO_FEHLER_TEXT(r.ioCode));
+            break;
     }
-    const int32_t code = disk::saveImage(path, bytes);
-    if (code == 0) return true;
-    // Access denied (5) or a read-only file system (150): the folder cannot take the new file.
-    if (code == 5 || code == 150)
-        say(lang::CG_READ_ONLY_FOLDER, path);
-    else
-        say(lang::CG_WRITE_FAILED, path + "\r\n" + common::IO_FEHLER_TEXT(code));
     return false;
 }
 
 bool DiskChanges::apply(const std::string& name, const Edit& edit) {
     const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
-    if (readOnlyFile(path)) {
-        say(lang::CG_READ_ONLY_IMAGE, path);
-        return false;
-    }
-    std::vector<uint8_t> original;
-    if (const int err = disk::fileio::readAll(path, MAX_IMAGE_BYTES, original)) {
-        common::IO_FEHLER(m_.p.dialogs, common::ioCodeFromErrno(err));
-        return false;
-    }
+    disk::SaveResult opened;
+    const auto update = disk::ImageUpdate::open(path, true, opened, lockWaitMs);
+    if (!update) return saved(opened);
+    std::vector<uint8_t> original = update->bytes();
     disk::EditError error;
     auto editor = disk::DiskEditor::open(original, disk::isXfdName(name), std::nullopt, error);
     if (!editor) {
@@ -131,7 +143,7 @@ bool DiskChanges::apply(const std::string& name, const Edit& edit) {
     }
     std::vector<uint8_t> bytes = editor->bytes();
     if (bytes == original) return true;
-    if (!write(path, bytes)) return false;
+    if (!saved(update->save(bytes))) return false;
     remember(path, std::move(original), std::move(bytes));
     return true;
 }
@@ -154,14 +166,18 @@ void DiskChanges::undo() {
         pick.name = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)].NAME;
     // Only the image exactly as the last change left it is put back: a change made meanwhile
     // by another program would otherwise be lost.
-    std::vector<uint8_t> current;
-    const int err = disk::fileio::readAll(undoImage_, MAX_IMAGE_BYTES, current);
-    if (err != 0 || current != undo_.back().after) {
+    disk::SaveResult opened;
+    const auto update = disk::ImageUpdate::open(undoImage_, true, opened, lockWaitMs);
+    if (!update) {
+        saved(opened);
+        return;
+    }
+    if (update->bytes() != undo_.back().after) {
         undo_.clear();
         say(lang::CG_CHANGED_OUTSIDE, undoImage_);
         return;
     }
-    if (!write(undoImage_, undo_.back().before)) return;
+    if (!saved(update->save(undo_.back().before))) return;
     undo_.pop_back();
     relist(name, pick);
 }

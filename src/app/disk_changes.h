@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "disk/disk_edit.h"
+#include "disk/image_save.h"
 #include "lang/disk_change_texts.h"
 
 namespace korvel::app {
@@ -63,6 +64,9 @@ public:
     DiskChanges(MainModel& model, ChangeDialogs& dialogs) : m_(model), dialogs_(dialogs) {}
 
     MainModel& model() { return m_; }
+
+    // How long a change waits for another program's lock on the image (see disk/image_save.h).
+    int lockWaitMs = 3000;
 
     // --- enable rules (see above) ---
     bool imageListed() const;
@@ -110,7 +114,9 @@ private:
 
     std::string imageFile() const;
     bool apply(const std::string& name, const Edit& edit);
-    bool write(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Says why a save or the opening for one was refused; true when `result` is a success
+    // (after warning about other names of the image).
+    bool saved(const disk::SaveResult& result);
     void fail(const disk::EditError& error);
     void say(lang::ChangeMsg row, const std::string& subject = {});
     bool ask(lang::ChangeMsg row, const std::string& subject, const std::string& one = {});

@@ -41,8 +41,9 @@ std::string changeLine(const CliSession& session, const disk::RepairChange& c) {
 void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o) {
     cmd.add_flag("--repair", repair,
                  "Fix the bitmap, free counts, sector counts, open files and file numbers");
-    cmd.add_option("-o,--output", o.output, "--repair: write the result here, IMAGE untouched");
+    cmd.add_option("-o,--output", o.output, "--repair: write the result to this new image, IMAGE untouched");
     cmd.add_flag("--backup", o.backup, "--repair: keep the image as it was in IMAGE.bak");
+    cmd.add_flag("--force", o.force, "--repair: replace an existing -o file");
     cmd.add_option("--dos", o.dos, "--repair: the disk's DOS when it cannot be told")
         ->check(CLI::IsMember({"dos2", "dos25", "mydos"}));
 }
@@ -79,7 +80,7 @@ int runRepair(CliSession& session, const std::vector<std::string>& images,
         return after.healthy() ? EXIT_OK : EXIT_ERROR;
     }
     const int status =
-        finishChange(session, o, opened->editor, opened->original, &opened->before, log);
+        finishChange(session, o, opened->editor, &opened->update, &opened->before, log);
     return status == EXIT_OK && after.healthy() ? EXIT_OK : EXIT_ERROR;
 }
 

@@ -20,7 +20,6 @@ struct BuildOptions : ChangeOptions {
     int32_t sectors = 0;
     int32_t sectorSize = 128;
     std::string boot;
-    bool force = false;
 };
 
 class TreeBuilder {
@@ -114,7 +113,7 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
     ChangeOptions out = o;
     out.output.clear();
-    return finishChange(session, out, *editor, {}, nullptr, log);
+    return finishChange(session, out, *editor, nullptr, nullptr, log);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ int runCheck(CliSession& session, const CheckOptions& o) {
 void registerCheckCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<CheckOptions>();
     CLI::App* cmd = session.addCommand(
-        app, "check", "Check the directory, sector chains and VTOC of disks (read only)",
+        app, "check", "Check the directory, sector chains and VTOC of disks; --repair fixes them",
         [&session, o] { return runCheck(session, *o); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->images, "ATR or XFD disk images");

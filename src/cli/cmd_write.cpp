@@ -18,14 +18,12 @@ struct NewOptions : ChangeOptions {
     int32_t sectors = 0;
     int32_t sectorSize = 128;
     std::string boot;
-    bool force = false;
 };
 
 struct PutOptions : ChangeOptions {
     std::vector<std::string> files;
     std::string to;
     std::string as;
-    bool force = false;
 };
 
 struct PathsOptions : ChangeOptions {
@@ -40,6 +38,13 @@ std::string fileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// What put's options can do about an error.
+WriteMsg putHint(const disk::EditError& error) {
+    if (error.kind == disk::EditErrorKind::BadName) return W_HINT_AS;
+    if (error.kind == disk::EditErrorKind::Exists) return W_HINT_FORCE;
+    return WriteMsg{};
+}
+
 }  // namespace
 
 namespace {
@@ -51,7 +56,7 @@ int runNew(CliSession& session, const NewOptions& o) {
     log.add(session, "new", W_FORMATTED, {o.image, editor->layout().usableSectors(), 0});
     ChangeOptions out = o;
     out.output.clear();
-    return finishChange(session, out, *editor, {}, nullptr, log);
+    return finishChange(session, out, *editor, nullptr, nullptr, log);
 }
 
 int runPut(CliSession& session, const PutOptions& o) {
@@ -65,7 +70,7 @@ int runPut(CliSession& session, const PutOptions& o) {
     for (const std::string& file : o.files) {
         const std::string given = o.as.empty() ? fileName(file) : o.as;
         const auto name = disk::typedName(given);
-        if (!name) return failEdit(session, {disk::EditErrorKind::BadName, given, 0, 0});
+        if (!name) return failEdit(session, {disk::EditErrorKind::BadName, given, 0, 0}, W_HINT_AS);
         std::vector<uint8_t> data;
         if (const int err = disk::fileio::readAll(file, MAX_PC_FILE_BYTES, data)) {
             session.reportError(writeText(session, W_READ_FAILED), file);
@@ -74,10 +79,10 @@ int runPut(CliSession& session, const PutOptions& o) {
         }
         disk::EditDone done;
         const disk::EditError error = opened->editor.put(o.to, *name, data, o.force, &done);
-        if (error) return failEdit(session, error);
+        if (error) return failEdit(session, error, putHint(error));
         log.add(session, "put", done.replaced ? W_REPLACED : W_ADDED, done);
     }
-    return finishChange(session, o, opened->editor, opened->original, &opened->before, log);
+    return finishChange(session, o, opened->editor, &opened->update, &opened->before, log);
 }
 
 using PathEdit = disk::EditError (disk::DiskEditor::*)(std::string_view, disk::EditDone*);
@@ -101,7 +106,7 @@ int runPaths(CliSession& session, const PathsOptions& o, const PathCommand& c,
             return failEdit(session, error);
         log.add(session, c.name, c.done, done);
     }
-    return finishChange(session, o, opened->editor, opened->original, &opened->before, log);
+    return finishChange(session, o, opened->editor, &opened->update, &opened->before, log);
 }
 
 void addPathsCommand(
@@ -140,8 +145,9 @@ void registerWriteCommands(CLI::App& app, CliSession& session) {
         cmd->add_option("PCFILE", p->files, "PC files to add")->required();
         cmd->add_option("--to", p->to, "Atari directory to add them to (MyDOS), e.g. GAMES");
         cmd->add_option("--as", p->as, "Atari name of the (single) file");
-        cmd->add_flag("--force", p->force, "Replace a file of the same name");
-        addChangeOptions(*cmd, *p);
+        cmd->add_flag("--force", p->force,
+                      "Replace a file of the same name (and an existing -o file)");
+        addChangeOptions(*cmd, *p, true, false);
     }
 
     const auto by = [](PathEdit fn) {
@@ -168,6 +174,11 @@ void registerWriteCommands(CLI::App& app, CliSession& session) {
     auto m = std::make_shared<PathsOptions>();
     const PathCommand mv{"mv", "Rename a file or directory in place", W_RENAMED};
     if (CLI::App* cmd = session.addCommand(app, mv.name, mv.help, [&session, m, mv] {
+            // A new name holding a path would be a move, which mv does not do.
+            if (m->newName.find_first_of(">/") != std::string::npos) {
+                session.reportError(writeText(session, W_MV_NO_MOVE), m->newName);
+                return EXIT_ERROR;
+            }
             return runPaths(
                 session, *m, mv,
                 [m](disk::DiskEditor& e, const std::string& path, disk::EditDone& d) {

@@ -7,15 +7,10 @@
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
-#include "disk/file_io.h"
-#include "disk/image_save.h"
 
 namespace korvel::cli {
 
 namespace {
-
-// The largest image an ATR header can describe, and a little more to notice a larger file.
-constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
 
 const std::map<std::string, disk::DosKind> DOS_NAMES = {{"dos2", disk::DosKind::Dos2},
                                                         {"dos25", disk::DosKind::Dos25},
@@ -29,8 +24,10 @@ std::string replaced(std::string text, std::string_view mark, const std::string&
 
 }  // namespace
 
-void addChangeOptions(CLI::App& cmd, ChangeOptions& o, bool withDos) {
-    cmd.add_option("-o,--output", o.output, "Write the result to this image; IMAGE stays as it is");
+void addChangeOptions(CLI::App& cmd, ChangeOptions& o, bool withDos, bool withForce) {
+    cmd.add_option("-o,--output", o.output,
+                   "Write the result to this new image; IMAGE stays as it is");
+    if (withForce) cmd.add_flag("--force", o.force, "Replace an existing -o file");
     cmd.add_flag("--json", o.json, "Report what was done as JSON");
     cmd.add_flag("--backup", o.backup, "Keep the image as it was in IMAGE.bak");
     if (withDos)
@@ -54,32 +51,70 @@ void ChangeLog::add(CliSession& session, std::string_view action, WriteMsg msg,
     actions.push_back(std::move(j));
 }
 
-int failEdit(CliSession& session, const disk::EditError& error) {
-    session.reportError(writeText(session, writeMsgFor(error.kind), error.needed, error.available),
-                        error.subject);
+int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
+    // A doubt about the DOS names the sector concerned.
+    const bool dos = error.kind == disk::EditErrorKind::NotThisDos;
+    std::string text = writeText(session, writeMsgFor(error),
+                                 dos ? error.available : error.needed, error.available);
+    if (hint != WriteMsg{}) text += " (" + writeText(session, hint) + ")";
+    session.reportError(text, error.subject);
+    return EXIT_ERROR;
+}
+
+void reportIoError(CliSession& session, const std::string& path, int32_t code) {
+    const std::string context = session.dialogs.context;
+    session.dialogs.context = path;
+    common::IO_FEHLER(session.dialogs, code);
+    session.dialogs.context = context;
+}
+
+int failSave(CliSession& session, const disk::SaveResult& r) {
+    using S = disk::SaveStatus;
+    switch (r.status) {
+        case S::Ok:
+            return EXIT_OK;
+        case S::Failed:
+            reportIoError(session, r.path, r.ioCode);
+            return EXIT_ERROR;
+        case S::Link:
+            session.reportError(writeText(session, W_SAVE_LINK),
+                                r.other.empty() ? r.path : r.path + " -> " + r.other);
+            return EXIT_ERROR;
+        default:
+            break;
+    }
+    static const std::map<S, WriteMsg> ROWS = {
+        {S::NotAFile, W_SAVE_NOT_A_FILE},     {S::ReadOnly, W_SAVE_READ_ONLY},
+        {S::Busy, W_SAVE_BUSY},               {S::Changed, W_SAVE_CHANGED},
+        {S::OutputExists, W_IMAGE_EXISTS},    {S::OutputIsImage, W_OUTPUT_IS_IMAGE},
+        {S::OwnerNotKept, W_OWNER_NOT_KEPT},  {S::FolderNotWritable, W_FOLDER_NOT_WRITABLE}};
+    session.reportError(writeText(session, ROWS.at(r.status), disk::DEFAULT_LOCK_WAIT_MS / 1000),
+                        r.path);
     return EXIT_ERROR;
 }
 
 std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOptions& o) {
-    std::vector<uint8_t> bytes;
-    if (const int err = disk::fileio::readAll(o.image, MAX_IMAGE_BYTES, bytes)) {
-        common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+    disk::SaveResult result;
+    auto update = disk::ImageUpdate::open(o.image, o.output.empty(), result);
+    if (!update) {
+        failSave(session, result);
         return std::nullopt;
     }
     std::optional<disk::DosKind> dos;
     if (!o.dos.empty()) dos = DOS_NAMES.at(o.dos);
     disk::EditError error;
-    auto editor = disk::DiskEditor::open(bytes, disk::isXfdName(o.image), dos, error);
+    auto editor = disk::DiskEditor::open(update->bytes(), disk::isXfdName(o.image), dos, error);
     if (!editor) {
-        failEdit(session, {error.kind, o.image, 0, 0});
+        error.subject = o.image;
+        failEdit(session, error);
         return std::nullopt;
     }
     disk::CheckReport before = disk::checkImage(editor->image());
-    return OpenedImage{std::move(bytes), std::move(before), std::move(*editor)};
+    return OpenedImage{std::move(*update), std::move(before), std::move(*editor)};
 }
 
 int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEditor& editor,
-                 const std::vector<uint8_t>& original, const disk::CheckReport* before,
+                 const disk::ImageUpdate* update, const disk::CheckReport* before,
                  const ChangeLog& log) {
     const disk::CheckReport after = disk::checkImage(editor.image());
     const bool damagedBefore = before && !before->healthy();
@@ -93,11 +128,15 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
                                 platform::Icon::Warning, platform::Buttons::Ok);
     const std::string target = o.output.empty() ? o.image : o.output;
     const std::vector<uint8_t> bytes = editor.bytes();
-    const bool backup = o.backup && o.output.empty() && !original.empty();
-    if (const int32_t code = disk::saveImage(target, bytes, backup, original)) {
-        common::IO_FEHLER(session.dialogs, code);
-        return EXIT_ERROR;
-    }
+    const bool backup = o.backup && o.output.empty() && update;
+    const disk::SaveResult saved = update
+                                       ? update->save(bytes, {o.output, o.force, backup})
+                                       : disk::saveNewImage(o.image, bytes, o.force);
+    if (!saved.ok()) return failSave(session, saved);
+    if (saved.links > 1)
+        session.dialogs.message(
+            writeText(session, W_HARD_LINKS, static_cast<int64_t>(saved.links)) + ": " + target,
+            platform::Icon::Warning, platform::Buttons::Ok);
     const int32_t free = editor.freeSectors();
     if (o.json) {
         nlohmann::ordered_json j;

@@ -48,11 +48,27 @@ enum WriteMsg : int {
     W_REPAIRED = 35,
     W_NOTHING_TO_REPAIR = 36,
     W_NOT_REPAIRED = 37,
+    W_SAVE_BUSY = 38,  // "%1": seconds waited
+    W_SAVE_CHANGED = 39,
+    W_SAVE_READ_ONLY = 40,
+    W_SAVE_LINK = 41,
+    W_SAVE_NOT_A_FILE = 42,
+    W_OUTPUT_IS_IMAGE = 43,
+    W_OWNER_NOT_KEPT = 44,
+    W_HARD_LINKS = 45,  // "%1": the image's names
+    W_DOS_TOTALS = 46,  // --dos named a DOS whose VTOC sector 360 is not
+    W_DOS_SYSTEM_FREE = 47,
+    W_DOS_HELD_FREE = 48,
+    W_DOS_FILE_IN_SYSTEM = 49,
+    W_MV_NO_MOVE = 50,
+    W_HINT_AS = 51,
+    W_HINT_FORCE = 52,
+    W_FOLDER_NOT_WRITABLE = 53,
 };
 
-extern const std::array<lang::TextRow, 37> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 53> WRITE_MSG_ROWS;
 
 // Row of an editing error.
-WriteMsg writeMsgFor(disk::EditErrorKind kind);
+WriteMsg writeMsgFor(const disk::EditError& error);
 
 }  // namespace korvel::cli

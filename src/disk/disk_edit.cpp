@@ -80,8 +80,10 @@ std::optional<DiskEditor> DiskEditor::open(std::span<const uint8_t> bytes, bool 
         error = {EditErrorKind::NotAnImage, "", 0, 0};
         return std::nullopt;
     }
+    // A SpartaDOS disk is refused even when a DOS 2 family DOS is named: its sectors are
+    // SpartaDOS's own, whatever sector 360 holds.
     const auto boot = image->sector(1);
-    if (!dos && !boot.empty() && boot[7] == 0x80) {
+    if (!boot.empty() && boot[7] == 0x80) {
         error = {EditErrorKind::SpartaDos, "", 0, 0};
         return std::nullopt;
     }
@@ -100,6 +102,12 @@ std::optional<DiskEditor> DiskEditor::open(std::span<const uint8_t> bytes, bool 
     e.layout_ = *layout;
     e.map_ = AllocationMap::read(e.image_, e.layout_);
     e.scanHeld();
+    // A DOS named by the user only settles which of the family a sound disk is.
+    if (dos && dos != detectDos(e.image_))
+        if (const auto doubt = e.dosDoubt()) {
+            error = *doubt;
+            return std::nullopt;
+        }
     return e;
 }
 
@@ -373,6 +381,7 @@ void DiskEditor::setFlag(const Entry& e, uint8_t flag) {
 
 EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
                           std::span<const uint8_t> data, bool replace, EditDone* done) {
+    if (!isDosName(name)) return {EditErrorKind::BadName, hostName(name), 0, 0};
     EditError error;
     const auto dir = resolveDirectory(dirPath, error);
     if (!dir) return error;
@@ -418,6 +427,7 @@ EditError DiskEditor::remove(std::string_view path, EditDone* done) {
 }
 
 EditError DiskEditor::rename(std::string_view path, const AtariName& newName, EditDone* done) {
+    if (!isDosName(newName)) return {EditErrorKind::BadName, hostName(newName), 0, 0};
     EditError error;
     const auto e = locate(path, error);
     if (!e) return error;
@@ -445,7 +455,7 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     auto parts = components(path);
     if (parts.empty()) return {EditErrorKind::BadName, std::string(path), 0, 0};
     const auto name = typedName(parts.back());
-    if (!name) return {EditErrorKind::BadName, std::string(parts.back()), 0, 0};
+    if (!name || !isDosName(*name)) return {EditErrorKind::BadName, std::string(parts.back()), 0, 0};
     std::string parentPath;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) parentPath += std::string(parts[i]) + ">";
     EditError error;

@@ -37,6 +37,15 @@ enum class EditErrorKind {
     NoSubdirectories,  // only MyDOS has subdirectories
     NotEmpty,          // a directory to remove still holds entries
     Damaged,           // the directory cannot be read safely (outside the disk, a loop)
+    NotThisDos,        // the DOS named is not the disk's: `needed` a DosDoubt, `available` a sector
+};
+
+// Why a disk is no sound disk of the DOS it was said to be (see dos_doubt.h).
+enum class DosDoubt {
+    Totals,        // the VTOC's total or free count is out of range
+    SystemFree,    // the VTOC marks a boot, VTOC or directory sector free
+    HeldFree,      // the VTOC marks a sector free that a file holds
+    FileInSystem,  // a file holds a VTOC or directory sector
 };
 
 struct EditError {
@@ -147,6 +156,9 @@ private:
     int32_t cursor_ = 1;         // no free sector lies below it
 
     void scanHeld();
+    std::vector<int32_t> systemSectors() const;
+    // Why the disk is no sound disk of layout_'s DOS; nullopt when nothing speaks against it.
+    std::optional<EditError> dosDoubt() const;
     std::optional<Directory> resolveDirectory(std::string_view path, EditError& error) const;
     std::optional<Entry> find(const Directory& dir, const AtariName& name) const;
     std::optional<Entry> locate(std::string_view path, EditError& error) const;

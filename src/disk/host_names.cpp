@@ -102,6 +102,19 @@ std::string withoutSuffix(std::string_view host) {
 
 }  // namespace
 
+bool isDosName(std::span<const uint8_t, 11> atari) {
+    const auto letter = [](uint8_t c) { return c >= 'A' && c <= 'Z'; };
+    const auto digit = [](uint8_t c) { return c >= '0' && c <= '9'; };
+    const auto part = [&](std::span<const uint8_t> p, bool needsLetter) {
+        std::size_t len = 0;
+        while (len < p.size() && (letter(p[len]) || digit(p[len]))) ++len;
+        for (std::size_t i = len; i < p.size(); ++i)
+            if (p[i] != ' ') return false;
+        return !needsLetter || (len > 0 && letter(p[0]));
+    };
+    return part(atari.first(NAME_LEN), true) && part(atari.last(EXT_LEN), false);
+}
+
 std::string fatSafeName(std::string_view name) {
     const std::string_view stem = name.substr(0, name.find('.'));
     const bool device = isDeviceName(stem);

@@ -30,6 +30,11 @@ std::string hostName(std::span<const uint8_t, 11> atari, bool portable = false);
 // The Atari name (space-padded) of a host name made by hostName, a "~N" suffix ignored;
 // nullopt for any other name (a bad escape, a part too long, a stray "." or "~").
 std::optional<AtariName> atariName(std::string_view host);
+// Whether DOS 2 / MyDOS can address a file of this name: a letter A-Z first, then letters and
+// digits, the rest of each part spaces (so "GAMES>TN.COM", "*.COM" or "A B" are not). DOS
+// itself rejects every other name in its commands, so a file stored under one could not be
+// opened, deleted or renamed again.
+bool isDosName(std::span<const uint8_t, 11> atari);
 // A PC file or folder name as a FAT or exFAT folder can hold it: the characters those refuse
 // and control bytes become "%XX", as does the first letter of a device name and a trailing dot
 // or space (FAT drops them). Other names come back as they are.

@@ -22,7 +22,7 @@ const std::array<TextRow, 4> CHANGE_HINT_ROWS = {{
     {"Neues leeres Disk-Image anlegen", "Make a new blank disk image"},                 // 4
 }};
 
-const std::array<TextRow, 47> CHANGE_MSG_ROWS = {{
+const std::array<TextRow, 53> CHANGE_MSG_ROWS = {{
     {"Die Größe des Image-Files passt nicht zu seinem Kopf; es wird nicht geändert.",
      "The image file's size does not match its header; it is not changed."},  // 1
     {"SpartaDOS-Disketten können nicht geändert werden.", "SpartaDOS disks cannot be changed."},
@@ -38,8 +38,10 @@ const std::array<TextRow, 47> CHANGE_MSG_ROWS = {{
     {"Diesen Namen gibt es dort schon; bitte einen anderen wählen.",
      "That name exists there already; please choose another."},
     {"Das File ist geschützt; erst den Schutz aufheben.", "The file is locked; unlock it first."},
-    {"Name nicht erlaubt: höchstens 8 Zeichen, Punkt, höchstens 3 Zeichen (z. B. SPIEL.COM).",
-     "Name not allowed: up to 8 characters, a point, up to 3 characters (e.g. GAME.COM)."},  // 10
+    {"Name nicht erlaubt: ein Buchstabe A-Z zuerst, dann Buchstaben und Ziffern; höchstens 8 "
+     "Zeichen, Punkt, höchstens 3 Zeichen (z. B. SPIEL.COM).",
+     "Name not allowed: a letter A-Z first, then letters and digits; up to 8 characters, a "
+     "point, up to 3 characters (e.g. GAME.COM)."},  // 10
     {"Diskette zu voll: %1 Sektoren nötig, %2 frei. Erst etwas löschen oder eine größere "
      "Diskette nehmen.",
      "Disk too full: %1 sectors needed, %2 free. Delete something first or use a larger disk."},
@@ -98,6 +100,25 @@ const std::array<TextRow, 47> CHANGE_MSG_ROWS = {{
     {"MyDOS, freie Größe", "MyDOS, any size"},
     {"Das Image konnte nicht geschrieben werden und bleibt unverändert:",
      "The image could not be written and stays as it is:"},
+    {"Ein anderes Programm ändert das Image gerade (%1 s gewartet); es bleibt unverändert. "
+     "Bitte später noch einmal versuchen.",
+     "Another program is changing the image (waited %1 s); it stays as it is. Please try again "
+     "later."},
+    {"Das Image wurde seit dem Lesen von einem anderen Programm geändert; nichts geschrieben. "
+     "Bitte noch einmal versuchen.",
+     "The image was changed by another program since it was read; nothing written. Please try "
+     "again."},  // 49
+    {"Das Image ist ein symbolischer Link; es wird nur über die Datei geändert, auf die er zeigt:",
+     "The image is a symbolic link; it is only changed through the file it leads to:"},  // 50
+    {"Besitzer und Gruppe des Images können nicht erhalten werden (es gehört einem anderen "
+     "Benutzer); es bleibt unverändert.",
+     "The image's owner and group cannot be kept (it belongs to another user); it stays as it "
+     "is."},
+    {"Das Image hat %1 Namen (harte Links): nur dieser zeigt die Änderung, die anderen behalten "
+     "das alte Image.",
+     "The image has %1 names (hard links): only this one shows the change, the others keep the "
+     "old image."},
+    {"Keine gewöhnliche Datei; nichts geändert:", "Not an ordinary file; nothing changed:"},
 }};
 
 namespace {

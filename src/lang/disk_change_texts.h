@@ -78,8 +78,14 @@ enum ChangeMsg : int {
     CG_FORMAT_MYDOS_DD,
     CG_FORMAT_MYDOS_ANY,
     CG_WRITE_FAILED,
+    CG_IMAGE_BUSY,  // %1: seconds waited
+    CG_IMAGE_CHANGED,
+    CG_IMAGE_LINK,
+    CG_OWNER_NOT_KEPT,
+    CG_HARD_LINKS,  // %1: the image's names
+    CG_NOT_REGULAR,
 };
-extern const std::array<TextRow, 47> CHANGE_MSG_ROWS;
+extern const std::array<TextRow, 53> CHANGE_MSG_ROWS;
 
 // Row `row` of CHANGE_MSG_ROWS with %1 and %2 replaced and, when not empty, `subject` (a name,
 // a path) on a line of its own.

@@ -1,0 +1,263 @@
+#include "platform/image_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+namespace korvel::platform {
+
+namespace {
+
+constexpr int LOCK_POLL_MS = 20;
+constexpr std::string_view TEMP_MARK = ".korvel-";
+constexpr std::size_t TEMP_RANDOM = 6;  // the XXXXXX of mkstemp
+
+FileStamp stampFrom(const struct stat& st) {
+    FileStamp s;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    s.mode = st.st_mode;
+    s.links = st.st_nlink;
+    return s;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void sleepMs(int ms) {
+    timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Gives the new file the owner, group and mode of the file it replaces. Only root may give a
+// file away; for anyone else a different owner or a group they are not in fails, and the
+// change is refused rather than leaving the image someone else's.
+bool takeOwnerAndMode(int fd, const std::optional<FileStamp>& like) {
+    if (!like) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0;
+    }
+    struct stat now {};
+    if (fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != like->uid || now.st_gid != like->gid) &&
+        fchown(fd, like->uid, like->gid) != 0)
+        return false;
+    return fchmod(fd, like->mode & 07777) == 0;
+}
+
+// While a file is written, a size limit (ulimit -f) must fail the write, not kill the process.
+class NoFileSizeSignal {
+public:
+    NoFileSizeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &old_);
+    }
+    ~NoFileSizeSignal() { ::sigaction(SIGXFSZ, &old_, nullptr); }
+    NoFileSizeSignal(const NoFileSizeSignal&) = delete;
+    NoFileSizeSignal& operator=(const NoFileSizeSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);
+    ::close(fd);
+}
+
+// ".NAME.korvel-TAG-" followed by the six characters mkstemp chose.
+bool isTemporaryOf(std::string_view entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + TEMP_RANDOM || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : entry.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Removes `path` when it is a regular file nobody holds a lock on.
+void removeIfAbandoned(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+}  // namespace
+
+bool FileStamp::isLink() const {
+    return S_ISLNK(mode);
+}
+
+bool FileStamp::isRegular() const {
+    return S_ISREG(mode);
+}
+
+std::optional<FileStamp> stampOf(const std::string& path, bool follow) {
+    struct stat st {};
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
+        return std::nullopt;
+    return stampFrom(st);
+}
+
+std::optional<FileStamp> stampOf(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return std::nullopt;
+    return stampFrom(st);
+}
+
+bool mayWrite(const std::string& path, const FileStamp& st) {
+    if ((st.mode & 0222) == 0) return false;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+FileLock& FileLock::operator=(FileLock&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<FileLock> FileLock::acquire(const std::string& path, int waitMs, int& err) {
+    for (int waited = 0;;) {
+        FileLock lock;
+        lock.fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (lock.fd_ < 0) {
+            err = errno;
+            return std::nullopt;
+        }
+        struct stat held {};
+        if (fstat(lock.fd_, &held) != 0 || !S_ISREG(held.st_mode)) {
+            err = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
+            return std::nullopt;
+        }
+        while (flock(lock.fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                err = errno;
+                return std::nullopt;
+            }
+            if (waited >= waitMs) {
+                err = EWOULDBLOCK;
+                return std::nullopt;
+            }
+            sleepMs(LOCK_POLL_MS);
+            waited += LOCK_POLL_MS;
+        }
+        // The holder before us may have renamed a new file over the name: lock that one.
+        struct stat now {};
+        if (::lstat(path.c_str(), &now) == 0 && now.st_dev == held.st_dev &&
+            now.st_ino == held.st_ino) {
+            err = 0;
+            return lock;
+        }
+    }
+}
+
+int readWhole(int fd, std::size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return errno;
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return EFBIG;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;  // cut short meanwhile
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    return 0;
+}
+
+ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
+                          const ReplaceOptions& options) {
+    const std::string folder = folderOf(path);
+    const std::string after = options.namedAfter.empty() ? path : options.namedAfter;
+    std::string name =
+        folder + "/." + nameOf(after) + std::string(TEMP_MARK) + options.tag + "-XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return {ReplaceStep::Temporary, errno};
+    // Held until the rename: a later change's cleaning leaves a temporary being written alone.
+    (void)flock(fd, LOCK_EX | LOCK_NB);
+    ReplaceResult result;
+    {
+        const NoFileSizeSignal noSignal;
+        if (!takeOwnerAndMode(fd, options.like))
+            result = {ReplaceStep::Owner, errno};
+        else if (!writeAll(fd, bytes) || fsync(fd) != 0)
+            result = {ReplaceStep::Write, errno};
+    }
+    if (result.ok() && options.beforeRename && !options.beforeRename())
+        result = {ReplaceStep::Aborted, 0};
+    if (result.ok() && std::rename(name.c_str(), path.c_str()) != 0)
+        result = {ReplaceStep::Rename, errno};
+    if (!result.ok()) ::unlink(name.c_str());
+    ::close(fd);
+    if (result.ok()) syncFolder(folder);
+    return result;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string base = "." + nameOf(path) + std::string(TEMP_MARK);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> found;
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view entry(e->d_name);
+        for (const char* tag : {"save-", "bak-"})
+            if (isTemporaryOf(entry, base + tag)) found.emplace_back(entry);
+    }
+    closedir(dir);
+    for (const std::string& entry : found) removeIfAbandoned(folder + "/" + entry);
+}
+
+}  // namespace korvel::platform
