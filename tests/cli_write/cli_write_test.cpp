@@ -84,19 +84,29 @@ TEST_F(CliWrite, PutThenGetGivesTheBytesBackAndCheckIsClean) {
     }
 }
 
-TEST_F(CliWrite, ExtractThenPutRestoresTheNames) {
+// Names DOS can address come back as they were; others (written by other tools) are refused
+// with the rule, since DOS could not open, delete or rename such a file again.
+TEST_F(CliWrite, ExtractThenPutRestoresDosNamesAndRefusesOthers) {
     DiskImageBuilder b(720, 128);
+    b.addFile("GAME1", "COM", std::string("game"));
+    b.addFile("NOEXT", "", std::string("plain"));
     b.addFile("A/B", "TXT", std::string("slash"));
     b.addFile("ODD", "X%~", std::string("odd"));
     const std::string src = b.writeAtr(folder.path(), "SRC.ATR").string();
     ASSERT_EQ(runCli({"extract", src, at("out").string()}).status, 0);
     const std::string disk = at("NEW.ATR").string();
     ASSERT_EQ(runCli({"new", disk, "--format", "dos2-sd"}).status, 0);
-    for (const auto& e : fs::directory_iterator(at("out")))
-        ASSERT_EQ(runCli({"put", disk, e.path().string()}).status, 0) << e.path();
+    for (const char* name : {"GAME1.COM", "NOEXT"})
+        ASSERT_EQ(runCli({"put", disk, (at("out") / name).string()}).status, 0) << name;
+    for (const char* name : {"A%2FB.TXT", "ODD.X%25%7E"}) {
+        const CliRun r = runCli({"put", disk, (at("out") / name).string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("A-Z first, then A-Z and 0-9"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("give --as NAME"), std::string::npos) << r.err;
+    }
     const CliRun again = runCli({"extract", disk, at("again").string()});
     ASSERT_EQ(again.status, 0);
-    for (const char* name : {"A%2FB.TXT", "ODD.X%25%7E"})
+    for (const char* name : {"GAME1.COM", "NOEXT"})
         EXPECT_EQ(slurp(at("again") / name), slurp(at("out") / name)) << name;
 }
 
@@ -196,14 +206,11 @@ std::map<std::string, std::vector<uint8_t>> treeOf(const fs::path& root) {
 TEST_F(CliWrite, BuildThenExtractGivesTheTreeBack) {
     const fs::path tree = at("tree");
     fs::create_directories(tree / "GAMES" / "ARCADE");
-    fs::create_directories(tree / "A>B");
     fs::create_directories(tree / "EMPTY");
     spill(tree / "README.TXT", "hello");
     spill(tree / "NOTHING", "");
-    spill(tree / "A%2FB.%7E", std::string(300, 's'));
     spill(tree / "GAMES" / "PAC.COM", std::string(5000, 'p'));
     spill(tree / "GAMES" / "ARCADE" / "HI.DAT", std::string(253, 'h'));
-    spill(tree / "A>B" / "IN.SID", "inside");
     const std::string image = at("tree.atr").string();
     const CliRun r = runCli({"build", tree.string(), image, "--format", "mydos-dd"});
     ASSERT_EQ(r.status, 0) << r.err;

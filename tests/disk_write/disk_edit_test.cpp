@@ -205,11 +205,20 @@ TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
 
 // A crafted disk of 63,064 entries in 1000 directories all sharing one chain through every
 // sector: opening it for a change follows each sector once, and deleting one of the entries
-// frees nothing the others still hold.
+// frees nothing the others still hold. Its VTOC is no MyDOS VTOC and its chain runs through
+// the directory, so naming MyDOS for it is refused; with the VTOC's code and total as MyDOS
+// writes them it is taken as a (damaged) MyDOS disk.
 TEST(DiskEdit, EntriesSharingOneChainAreHeldOnceAndStayHeld) {
-    const auto bytes = sharedChainDisk(65535, 1000).atrBytes();
+    auto bytes = sharedChainDisk(65535, 1000).atrBytes();
     disk::EditError error;
-    auto opened = disk::DiskEditor::open(bytes, false, DosKind::MyDos, error);
+    EXPECT_FALSE(disk::DiskEditor::open(bytes, false, DosKind::MyDos, error));
+    EXPECT_EQ(error.kind, EditErrorKind::NotThisDos);
+    const auto layout = *disk::layoutFor(DosKind::MyDos, 256, 65535);
+    const std::size_t vtoc = 16 + 3 * 128 + (360 - 4) * 256;
+    bytes[vtoc] = layout.vtocCode();
+    bytes[vtoc + 1] = static_cast<uint8_t>(layout.usableSectors() & 0xFF);
+    bytes[vtoc + 2] = static_cast<uint8_t>(layout.usableSectors() >> 8);
+    auto opened = disk::DiskEditor::open(bytes, false, std::nullopt, error);
     ASSERT_TRUE(opened) << static_cast<int>(error.kind);
     auto& e = *opened;
     const int32_t free = e.freeSectors();

@@ -1,7 +1,10 @@
 // Changing the open disk from the main window: every change writes the image file exactly as
 // the core's editor (and so korvel-cli) makes it, undo puts the file back byte for byte, and a
 // change that cannot be made leaves the file as it was and says why.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -276,6 +279,17 @@ TEST_F(DiskChangeTest, WhatCannotBeDoneIsRefusedWithItsReason) {
              trigger(ChangeAct::Delete);
          },
          lang::CG_READ_ONLY_IMAGE},
+        {"image locked by another program", disk::DosKind::MyDos,
+         [this] {
+             const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(flock(fd, LOCK_EX), 0);
+             window->changes().lockWaitMs = 100;
+             select("README");
+             dialogs.answers.push_back(platform::Answer::Yes);
+             trigger(ChangeAct::Delete);
+             ::close(fd);
+         },
+         lang::CG_IMAGE_BUSY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
