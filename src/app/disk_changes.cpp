@@ -92,8 +92,9 @@ bool DiskChanges::saved(const disk::SaveResult& r) {
             say(lang::CG_READ_ONLY_FOLDER, r.path);
             break;
         case S::Busy:
-            m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, lang::CG_IMAGE_BUSY, r.path, wait),
-                                 platform::Icon::Error, platform::Buttons::Ok);
+            m_.p.dialogs.message(
+                lang::changeMessage(m_.p.sprache, lang::CG_IMAGE_BUSY, r.path, wait),
+                platform::Icon::Error, platform::Buttons::Ok);
             break;
         case S::Changed:
             say(lang::CG_IMAGE_CHANGED, r.path);

@@ -41,7 +41,8 @@ std::string changeLine(const CliSession& session, const disk::RepairChange& c) {
 void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o) {
     cmd.add_flag("--repair", repair,
                  "Fix the bitmap, free counts, sector counts, open files and file numbers");
-    cmd.add_option("-o,--output", o.output, "--repair: write the result to this new image, IMAGE untouched");
+    cmd.add_option("-o,--output", o.output,
+                   "--repair: write the result to this new image, IMAGE untouched");
     cmd.add_flag("--backup", o.backup, "--repair: keep the image as it was in IMAGE.bak");
     cmd.add_flag("--force", o.force, "--repair: replace an existing -o file");
     cmd.add_option("--dos", o.dos, "--repair: the disk's DOS when it cannot be told")

@@ -54,8 +54,8 @@ void ChangeLog::add(CliSession& session, std::string_view action, WriteMsg msg,
 int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
     // A doubt about the DOS names the sector concerned.
     const bool dos = error.kind == disk::EditErrorKind::NotThisDos;
-    std::string text = writeText(session, writeMsgFor(error),
-                                 dos ? error.available : error.needed, error.available);
+    std::string text = writeText(session, writeMsgFor(error), dos ? error.available : error.needed,
+                                 error.available);
     if (hint != WriteMsg{}) text += " (" + writeText(session, hint) + ")";
     session.reportError(text, error.subject);
     return EXIT_ERROR;
@@ -83,11 +83,14 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
         default:
             break;
     }
-    static const std::map<S, WriteMsg> ROWS = {
-        {S::NotAFile, W_SAVE_NOT_A_FILE},     {S::ReadOnly, W_SAVE_READ_ONLY},
-        {S::Busy, W_SAVE_BUSY},               {S::Changed, W_SAVE_CHANGED},
-        {S::OutputExists, W_IMAGE_EXISTS},    {S::OutputIsImage, W_OUTPUT_IS_IMAGE},
-        {S::OwnerNotKept, W_OWNER_NOT_KEPT},  {S::FolderNotWritable, W_FOLDER_NOT_WRITABLE}};
+    static const std::map<S, WriteMsg> ROWS = {{S::NotAFile, W_SAVE_NOT_A_FILE},
+                                               {S::ReadOnly, W_SAVE_READ_ONLY},
+                                               {S::Busy, W_SAVE_BUSY},
+                                               {S::Changed, W_SAVE_CHANGED},
+                                               {S::OutputExists, W_IMAGE_EXISTS},
+                                               {S::OutputIsImage, W_OUTPUT_IS_IMAGE},
+                                               {S::OwnerNotKept, W_OWNER_NOT_KEPT},
+                                               {S::FolderNotWritable, W_FOLDER_NOT_WRITABLE}};
     session.reportError(writeText(session, ROWS.at(r.status), disk::DEFAULT_LOCK_WAIT_MS / 1000),
                         r.path);
     return EXIT_ERROR;
@@ -129,9 +132,8 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
     const std::string target = o.output.empty() ? o.image : o.output;
     const std::vector<uint8_t> bytes = editor.bytes();
     const bool backup = o.backup && o.output.empty() && update;
-    const disk::SaveResult saved = update
-                                       ? update->save(bytes, {o.output, o.force, backup})
-                                       : disk::saveNewImage(o.image, bytes, o.force);
+    const disk::SaveResult saved = update ? update->save(bytes, {o.output, o.force, backup})
+                                          : disk::saveNewImage(o.image, bytes, o.force);
     if (!saved.ok()) return failSave(session, saved);
     if (saved.links > 1)
         session.dialogs.message(

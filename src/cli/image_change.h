@@ -27,8 +27,7 @@ struct ChangeOptions {
 };
 
 // Adds -o, --json, --backup, (with `withDos`) --dos and (with `withForce`) --force to `cmd`.
-void addChangeOptions(CLI::App& cmd, ChangeOptions& o, bool withDos = true,
-                      bool withForce = true);
+void addChangeOptions(CLI::App& cmd, ChangeOptions& o, bool withDos = true, bool withForce = true);
 
 // What a command did, for the text and the JSON report.
 struct ChangeLog {

@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     using namespace korvel::cli;
     CliSession session;
     session.chosenCommand = commandNamed(argc, argv);
-    CLI::App app{"korvel-cli: list, read, check, change and build 8-bit Atari disk images (ATR, XFD)",
-                 "korvel-cli"};
+    CLI::App app{
+        "korvel-cli: list, read, check, change and build 8-bit Atari disk images (ATR, XFD)",
+        "korvel-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "korvel-cli " KORVEL_VERSION);
     session.addLanguageOption(app);

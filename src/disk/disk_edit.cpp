@@ -455,7 +455,8 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     auto parts = components(path);
     if (parts.empty()) return {EditErrorKind::BadName, std::string(path), 0, 0};
     const auto name = typedName(parts.back());
-    if (!name || !isDosName(*name)) return {EditErrorKind::BadName, std::string(parts.back()), 0, 0};
+    if (!name || !isDosName(*name))
+        return {EditErrorKind::BadName, std::string(parts.back()), 0, 0};
     std::string parentPath;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) parentPath += std::string(parts[i]) + ">";
     EditError error;

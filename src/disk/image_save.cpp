@@ -1,10 +1,10 @@
 #include "disk/image_save.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "common/io_error.h"

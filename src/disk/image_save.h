@@ -22,15 +22,15 @@ namespace korvel::disk {
 
 enum class SaveStatus {
     Ok,
-    Failed,         // an I/O error: ioCode, on `path`
-    NotAFile,       // a folder, device or pipe
-    Link,           // the image is a symbolic link (`other`: the file it leads to)
-    ReadOnly,       // no write permission, or no write bit at all
-    Busy,           // another program holds the image's lock
-    Changed,        // the image changed between reading and writing
-    OutputExists,   // the output (or new image) exists and may not be replaced
-    OutputIsImage,  // -o names the image itself (also through a link)
-    OwnerNotKept,   // the new file cannot get the image's owner and group
+    Failed,             // an I/O error: ioCode, on `path`
+    NotAFile,           // a folder, device or pipe
+    Link,               // the image is a symbolic link (`other`: the file it leads to)
+    ReadOnly,           // no write permission, or no write bit at all
+    Busy,               // another program holds the image's lock
+    Changed,            // the image changed between reading and writing
+    OutputExists,       // the output (or new image) exists and may not be replaced
+    OutputIsImage,      // -o names the image itself (also through a link)
+    OwnerNotKept,       // the new file cannot get the image's owner and group
     FolderNotWritable,  // no new file can be made in the folder (`path`)
 };
 
@@ -45,8 +45,8 @@ struct SaveResult {
 };
 
 struct SaveOptions {
-    std::string output;  // write here instead; the image stays as it is
-    bool force = false;  // an existing output may be replaced
+    std::string output;   // write here instead; the image stays as it is
+    bool force = false;   // an existing output may be replaced
     bool backup = false;  // keep the image as it was in IMAGE.bak (written the same way)
 };
 

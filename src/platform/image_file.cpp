@@ -135,8 +135,7 @@ bool FileStamp::isRegular() const {
 
 std::optional<FileStamp> stampOf(const std::string& path, bool follow) {
     struct stat st {};
-    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0)
-        return std::nullopt;
+    if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return std::nullopt;
     return stampFrom(st);
 }
 

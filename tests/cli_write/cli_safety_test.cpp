@@ -4,13 +4,12 @@
 // says what and why.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,8 +48,8 @@ CliRun runAsOtherUser(const std::vector<std::string>& args, const fs::path& capt
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 ||
-                               setuid(NOBODY) != 0))
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
             _exit(127);
         std::vector<std::string> argv = {KORVEL_CLI_PATH};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -107,19 +106,29 @@ TEST_F(CliSafety, LinksAndOutputsNobodyAskedToReplaceAreRefused) {
     const std::string alias = at("alias.atr").string();
     const std::string linked = at("linked.atr").string();
     const Case cases[] = {
-        {"-o onto an existing file", [&] { std::ofstream(notes) << "thesis"; },
-         {"put", image, at("f.txt").string(), "-o", notes}, "exists already (--force replaces it)"},
-        {"-o onto the image", [] {}, {"put", image, at("f.txt").string(), "-o", image},
+        {"-o onto an existing file",
+         [&] { std::ofstream(notes) << "thesis"; },
+         {"put", image, at("f.txt").string(), "-o", notes},
+         "exists already (--force replaces it)"},
+        {"-o onto the image",
+         [] {},
+         {"put", image, at("f.txt").string(), "-o", image},
          "-o names the image itself"},
-        {"-o onto a link to the image", [&] { fs::create_symlink(image, alias); },
+        {"-o onto a link to the image",
+         [&] { fs::create_symlink(image, alias); },
          {"put", image, at("f.txt").string(), "-o", alias, "--force"},
          "-o names the image itself"},
-        {"the image is a link", [&] { fs::create_symlink(image, linked); },
-         {"put", linked, at("f.txt").string()}, "symbolic link"},
-        {"-o into a missing folder", [] {}, {"put", image, at("f.txt").string(), "-o",
-                                             at("none/out.atr").string()},
+        {"the image is a link",
+         [&] { fs::create_symlink(image, linked); },
+         {"put", linked, at("f.txt").string()},
+         "symbolic link"},
+        {"-o into a missing folder",
+         [] {},
+         {"put", image, at("f.txt").string(), "-o", at("none/out.atr").string()},
          "none/out.atr"},
-        {"a missing image", [] {}, {"put", at("missing.atr").string(), at("f.txt").string()},
+        {"a missing image",
+         [] {},
+         {"put", at("missing.atr").string(), at("f.txt").string()},
          "missing.atr: No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -132,7 +141,9 @@ TEST_F(CliSafety, LinksAndOutputsNobodyAskedToReplaceAreRefused) {
         EXPECT_TRUE(has(r.err, c.says)) << r.err;
         EXPECT_EQ(entries(folder.path()), before);
         EXPECT_EQ(bytesOf(image), original);
-        if (fs::exists(notes)) { EXPECT_EQ(slurp(notes), "thesis"); }
+        if (fs::exists(notes)) {
+            EXPECT_EQ(slurp(notes), "thesis");
+        }
     }
     ASSERT_EQ(runCli({"put", image, at("f.txt").string(), "-o", notes, "--force"}).status, 0);
     EXPECT_EQ(runCli({"get", notes, "F.TXT"}).out, "hello");
@@ -209,7 +220,8 @@ TEST_F(CliSafety, NamesDosCannotAddressAreRefusedInWords) {
     EXPECT_EQ(bytesOf(image), before);
     const fs::path tree = at("tree");
     fs::create_directories(tree / "A>B");
-    const CliRun build = runCli({"build", tree.string(), at("t.atr").string(), "--format", "mydos-sd"});
+    const CliRun build =
+        runCli({"build", tree.string(), at("t.atr").string(), "--format", "mydos-sd"});
     EXPECT_EQ(build.status, 1);
     EXPECT_TRUE(has(build.err, "Name DOS cannot hold")) << build.err;
     EXPECT_FALSE(has(build.err, "--as")) << build.err;

@@ -53,7 +53,10 @@ TEST(DosNamed, SettlesOnlyWhichOfTheFamilyASoundDiskIs) {
              at(b, 1, 7) = 0x80;
              return b;
          },
-         DosKind::Dos2, EditErrorKind::SpartaDos, {}, 0},
+         DosKind::Dos2,
+         EditErrorKind::SpartaDos,
+         {},
+         0},
         {"boot disk without a file system",
          [] {
              auto b = formatted(DosKind::Dos2, 720);
@@ -61,35 +64,47 @@ TEST(DosNamed, SettlesOnlyWhichOfTheFamilyASoundDiskIs) {
              at(b, 1, 7) = 0;
              return b;
          },
-         DosKind::Dos2, EditErrorKind::NotThisDos, {}, 0},
+         DosKind::Dos2,
+         EditErrorKind::NotThisDos,
+         {},
+         0},
         {"DOS 2.5 disk as MyDOS: its VTOC would reach into sector 359",
-         [] { return formatted(DosKind::Dos25, 1040); }, DosKind::MyDos,
-         EditErrorKind::NotThisDos, DosDoubt::SystemFree, 359},
+         [] { return formatted(DosKind::Dos25, 1040); }, DosKind::MyDos, EditErrorKind::NotThisDos,
+         DosDoubt::SystemFree, 359},
         {"DOS 2.5 disk as MyDOS, a file on sector 359",
          [] { return withFile(formatted(DosKind::Dos25, 1040), 50000); }, DosKind::MyDos,
          EditErrorKind::NotThisDos, DosDoubt::FileInSystem, 359},
         {"a bitmap that frees a file's sector",
          [] {
              auto b = withFile(formatted(DosKind::Dos2, 720), 100);
-             at(b, 360, 0) = 7;                 // a code no DOS 2 writes: not detected
+             at(b, 360, 0) = 7;               // a code no DOS 2 writes: not detected
              at(b, 360, 10 + 4 / 8) |= 0x08;  // sector 4, the file's first, marked free
              return b;
          },
          DosKind::Dos2, EditErrorKind::NotThisDos, DosDoubt::HeldFree, 4},
-        {"a zeroed VTOC and no files", [] {
+        {"a zeroed VTOC and no files",
+         [] {
              auto b = formatted(DosKind::Dos2, 720);
              std::fill_n(&at(b, 360, 0), 128, 0);
              return b;
          },
          DosKind::Dos2, EditErrorKind::NotThisDos, DosDoubt::Totals, 360},
-        {"a zeroed VTOC of a disk with files (for repair)", [] {
+        {"a zeroed VTOC of a disk with files (for repair)",
+         [] {
              auto b = withFile(formatted(DosKind::Dos2, 720), 100);
              std::fill_n(&at(b, 360, 0), 128, 0);
              return b;
          },
-         DosKind::Dos2, EditErrorKind::None, {}, 0},
-        {"a DOS 2.0S disk as MyDOS", [] { return formatted(DosKind::Dos2, 720); },
-         DosKind::MyDos, EditErrorKind::None, {}, 0},
+         DosKind::Dos2,
+         EditErrorKind::None,
+         {},
+         0},
+        {"a DOS 2.0S disk as MyDOS",
+         [] { return formatted(DosKind::Dos2, 720); },
+         DosKind::MyDos,
+         EditErrorKind::None,
+         {},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,8 +123,8 @@ TEST(DosNames, OnlyNamesDosCanAddressAreStored) {
     auto editor = openEditor(formatted(DosKind::MyDos, 720));
     ASSERT_FALSE(editor.put("", nameOf("OLD.TXT"), pattern(10), false));
     const std::vector<uint8_t> before = editor.bytes();
-    for (const char* bad : {"GAMES>TN.COM", "*.COM", "A?", "A,B", "A:B", "A B", "1ABC", "%01A",
-                            "A.C*", "_X"}) {
+    for (const char* bad :
+         {"GAMES>TN.COM", "*.COM", "A?", "A,B", "A:B", "A B", "1ABC", "%01A", "A.C*", "_X"}) {
         SCOPED_TRACE(bad);
         const auto name = disk::typedName(bad);
         ASSERT_TRUE(name);

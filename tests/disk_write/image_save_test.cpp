@@ -2,6 +2,8 @@
 // meanwhile or locked by another program, an output that exists or is the image), what it keeps
 // (owner, group, mode, the file a link points to) and what it leaves behind (nothing, also when
 // a size limit stops the write; temporaries of killed changes are removed).
+#include "disk/image_save.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <thread>
 
-#include "disk/image_save.h"
 #include "edit_fixture.h"
 #include "support/disk_image_builder.h"
 
@@ -90,21 +91,21 @@ TEST_F(ImageSave, RefusesWhatNobodyAskedToReplace) {
     const fs::path notes = folder.path() / "notes.txt";
     const fs::path link = folder.path() / "link.atr";
     const Case cases[] = {
-        {"image is a link", [&] {
+        {"image is a link",
+         [&] {
              fs::rename(image, real);
              fs::create_symlink(real, image);
          },
          true, "", false, SaveStatus::Link, SaveStatus::Ok},
         {"no write bit at all", [&] { fs::permissions(image, fs::perms::owner_read); }, true, "",
          false, SaveStatus::ReadOnly, SaveStatus::Ok},
-        {"-o onto an existing file", [&] { writeBytes(folder.path(), "notes.txt", OTHER); },
-         false, notes.string(), false, SaveStatus::Ok, SaveStatus::OutputExists},
+        {"-o onto an existing file", [&] { writeBytes(folder.path(), "notes.txt", OTHER); }, false,
+         notes.string(), false, SaveStatus::Ok, SaveStatus::OutputExists},
         {"-o onto the image", [] {}, false, image.string(), true, SaveStatus::Ok,
          SaveStatus::OutputIsImage},
         {"-o onto a link to the image", [&] { fs::create_symlink(image, link); }, false,
          link.string(), true, SaveStatus::Ok, SaveStatus::OutputIsImage},
-        {"changed in place meanwhile", [] {}, true, "", false, SaveStatus::Ok,
-         SaveStatus::Changed},
+        {"changed in place meanwhile", [] {}, true, "", false, SaveStatus::Ok, SaveStatus::Changed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,8 +126,12 @@ TEST_F(ImageSave, RefusesWhatNobodyAskedToReplace) {
             EXPECT_EQ(u->save(NEW, {c.output, c.force, false}).status, c.saving);
         }
         EXPECT_EQ(entries(), before);
-        if (c.saving != SaveStatus::Changed) { EXPECT_EQ(readBytes(image), OLD); }
-        if (fs::exists(notes)) { EXPECT_EQ(readBytes(notes), OTHER); }
+        if (c.saving != SaveStatus::Changed) {
+            EXPECT_EQ(readBytes(image), OLD);
+        }
+        if (fs::exists(notes)) {
+            EXPECT_EQ(readBytes(notes), OTHER);
+        }
         fs::permissions(image, fs::perms::owner_all);
     }
 }
@@ -182,9 +187,9 @@ TEST_F(ImageSave, WaitsForAnotherHolderOfTheLockAndRefusesAfterTheBoundedWait) {
 }
 
 TEST_F(ImageSave, TemporariesOfKilledChangesAreRemovedLiveOnesAndOthersKept) {
-    for (const char* name : {".DISK.ATR.korvel-save-a1B2c3", ".DISK.ATR.korvel-bak-zzzzzz",
-                             ".DISK.ATR.korvel-save-living", ".DISK.ATR.XyZ123",
-                             ".OTHER.ATR.korvel-save-a1B2c3"})
+    for (const char* name :
+         {".DISK.ATR.korvel-save-a1B2c3", ".DISK.ATR.korvel-bak-zzzzzz",
+          ".DISK.ATR.korvel-save-living", ".DISK.ATR.XyZ123", ".OTHER.ATR.korvel-save-a1B2c3"})
         writeBytes(folder.path(), name, OLD);
     HeldLock living(folder.path() / ".DISK.ATR.korvel-save-living");
     SaveStatus status;
