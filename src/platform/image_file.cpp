@@ -74,10 +74,12 @@ bool takeOwnerAndMode(int fd, const std::optional<FileStamp>& like) {
     }
     struct stat now {};
     if (fstat(fd, &now) != 0) return false;
-    if ((now.st_uid != like->uid || now.st_gid != like->gid) &&
-        fchown(fd, like->uid, like->gid) != 0)
-        return false;
-    return fchmod(fd, like->mode & 07777) == 0;
+    const bool newOwner = now.st_uid != like->uid || now.st_gid != like->gid;
+    if (newOwner && fchown(fd, like->uid, like->gid) != 0) return false;
+    // Only when it differs (a chown may clear set-id bits): file systems without Unix modes
+    // (FAT) refuse any change of them.
+    const mode_t mode = like->mode & 07777;
+    return (!newOwner && (now.st_mode & 07777) == mode) || fchmod(fd, mode) == 0;
 }
 
 // While a file is written, a size limit (ulimit -f) must fail the write, not kill the process.
