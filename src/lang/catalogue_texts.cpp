@@ -34,7 +34,7 @@ const std::array<TextRow, 13> CATALOGUE_UI_ROWS = {{
      "There is no collection index for this folder yet. Build one now?"},
     {"Sammlungsindex wird aufgebaut …", "Building the collection index …"},
     {"Abbrechen", "Cancel"},
-    {"Treffer", "matches"},
+    {"Treffer: ", "Matches: "},
     {"Keine Treffer", "No matches"},
 }};
 
