@@ -85,9 +85,10 @@ struct Sql {
 };
 
 Sql fileSql(const FindQuery& q) {
-    Sql sql{"SELECT i.path, f.path, f.size FROM files f JOIN images i ON i.id = f.image_id "
-            "WHERE 1",
-            {}};
+    Sql sql{
+        "SELECT i.path, f.path, f.size FROM files f JOIN images i ON i.id = f.image_id "
+        "WHERE 1",
+        {}};
     if (!q.nameGlob.empty()) {
         const auto [pattern, isPath] = namePattern(q.nameGlob);
         sql.add(isPath ? " AND upper(f.path) GLOB " : " AND upper(f.name) GLOB ", pattern);

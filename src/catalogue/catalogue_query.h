@@ -38,8 +38,7 @@ struct FindHit {
 bool isFindKind(const std::string& kind);
 
 // The matches, ordered by image and Atari path; `status` set on a database error.
-std::vector<FindHit> findInCatalogue(const Database& db, const FindQuery& query,
-                                     DbStatus& status);
+std::vector<FindHit> findInCatalogue(const Database& db, const FindQuery& query, DbStatus& status);
 
 struct FileGroup {
     std::string sha1;
@@ -55,7 +54,6 @@ struct Duplicates {
 Duplicates findDuplicates(const Database& db, DbStatus& status);
 
 // The names of the known dumps an image of these digests and size is, "" when none.
-std::string knownNameOf(const Database& db, const Digests& digests, int64_t size,
-                        DbStatus& status);
+std::string knownNameOf(const Database& db, const Digests& digests, int64_t size, DbStatus& status);
 
 }  // namespace korvel::catalogue

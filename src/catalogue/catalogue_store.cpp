@@ -29,15 +29,14 @@ bool storeFile(const Database& db, int64_t imageId, const FileRecord& f, DbStatu
 std::map<std::string, StoredImage> storedImages(const Database& db, DbStatus& status) {
     std::map<std::string, StoredImage> out;
     Statement s(db, "SELECT id, path, size, mtime_ns, inode FROM images");
-    while (s.step())
-        out[s.text(1)] = {s.integer(0), {s.integer(2), s.integer(3), s.integer(4)}};
+    while (s.step()) out[s.text(1)] = {s.integer(0), {s.integer(2), s.integer(3), s.integer(4)}};
     if (s.rc() != SQLITE_DONE) status = db.statusOf(s.rc());
     return out;
 }
 
 bool dropImage(const Database& db, int64_t id, DbStatus& status) {
-    Statement text(db,
-                   "DELETE FROM file_text WHERE rowid IN (SELECT id FROM files WHERE image_id = ?1)");
+    Statement text(
+        db, "DELETE FROM file_text WHERE rowid IN (SELECT id FROM files WHERE image_id = ?1)");
     Statement files(db, "DELETE FROM files WHERE image_id = ?1");
     Statement image(db, "DELETE FROM images WHERE id = ?1");
     text.bind(1, id);

@@ -1,12 +1,10 @@
 #include "catalogue/dat_file.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
-
+#include <pugixml.hpp>
 
 namespace korvel::catalogue {
 

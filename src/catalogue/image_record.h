@@ -41,10 +41,10 @@ struct FileRecord {
 struct ImageRecord {
     std::string path;  // absolute path of the image file, as the walk found it
     FileStamp stamp;
-    Digests digests;         // of the whole file, container header included
-    std::string format;      // "ATR", "XFD"; "" when the file is no image korvel reads
-    std::string fileSystem;  // "DOS 2.0", "DOS 2.5", "MyDOS", "DOS 2", "SpartaDOS", ""
-    std::string health;      // "healthy", "damaged" or "unreadable"
+    Digests digests;           // of the whole file, container header included
+    std::string format;        // "ATR", "XFD"; "" when the file is no image korvel reads
+    std::string fileSystem;    // "DOS 2.0", "DOS 2.5", "MyDOS", "DOS 2", "SpartaDOS", ""
+    std::string health;        // "healthy", "damaged" or "unreadable"
     int32_t freeSectors = -1;  // as the disk records them; -1 unknown
     std::vector<FileRecord> files;
 };

@@ -44,7 +44,8 @@ std::vector<FindHit> quickSearch(const Database& db, const std::string& typed, D
         hits.insert(hits.end(), found.begin(), found.end());
     }
     const auto key = [](const FindHit& h) { return std::tie(h.image, h.path); };
-    std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+    std::sort(hits.begin(), hits.end(),
+              [&](const auto& a, const auto& b) { return key(a) < key(b); });
     hits.erase(std::unique(hits.begin(), hits.end(),
                            [&](const auto& a, const auto& b) { return key(a) == key(b); }),
                hits.end());

@@ -8,7 +8,9 @@
 
 extern "C" {
 
-void* __wrap_dlopen(const char*, int) { return nullptr; }
+void* __wrap_dlopen(const char*, int) {
+    return nullptr;
+}
 
 int __wrap_getaddrinfo(const char*, const char*, const struct addrinfo*, struct addrinfo** res) {
     if (res != nullptr) *res = nullptr;

@@ -14,8 +14,9 @@ TEST_F(CatalogueTest, IndexRecordsEveryImageAndFindSearchesNamesTextsAndKinds) {
     buildCollection();
     const CliRun index = runCli({"index", coll.string()});
     ASSERT_EQ(index.status, 0) << index.err;
-    EXPECT_EQ(index.out, coll.string() + "/korvel-index.sqlite: 5 images read, 0 unchanged, "
-                                         "0 dropped, 0 known dumps taken in\n");
+    EXPECT_EQ(index.out, coll.string() +
+                             "/korvel-index.sqlite: 5 images read, 0 unchanged, "
+                             "0 dropped, 0 known dumps taken in\n");
     struct Case {
         std::vector<std::string> args;
         std::string out;
@@ -30,8 +31,8 @@ TEST_F(CatalogueTest, IndexRecordsEveryImageAndFindSearchesNamesTextsAndKinds) {
         {{"--text", "high score"},
          path("A.ATR") + "\tGAMES>SCORE.BAS\t%A\n" + path("sub/A_COPY.ATR") +
              "\tGAMES>SCORE.BAS\t%A\n"},
-        {{"--text", "grün"}, path("A.ATR") + "\tREADME.TXT\t17\n" + path("sub/A_COPY.ATR") +
-                                 "\tREADME.TXT\t17\n"},
+        {{"--text", "grün"},
+         path("A.ATR") + "\tREADME.TXT\t17\n" + path("sub/A_COPY.ATR") + "\tREADME.TXT\t17\n"},
         {{"--text", "camel"}, path("C.XFD") + "\tNOTES.TXT\t6\n"},
         {{"--kind", "load"},
          path("A.ATR") + "\tGAME.COM\t15\n" + path("sub/A_COPY.ATR") + "\tGAME.COM\t15\n"},
@@ -75,8 +76,9 @@ TEST_F(CatalogueTest, SecondRunReadsOnlyChangedImagesAndDropsVanishedOnes) {
     diskB(true).writeAtr(coll / "sub" / "deep", "B.ATR");
     const CliRun again = runCli({"index", coll.string()});
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, coll.string() + "/korvel-index.sqlite: 1 images read, 3 unchanged, "
-                                         "1 dropped, 0 known dumps taken in\n");
+    EXPECT_EQ(again.out, coll.string() +
+                             "/korvel-index.sqlite: 1 images read, 3 unchanged, "
+                             "1 dropped, 0 known dumps taken in\n");
     EXPECT_EQ(runCli({"find", "--db", db, "--text", "camel"}).status, 1);
     EXPECT_EQ(runCli({"find", "--db", db, "--text", "treasure"}).out,
               path("sub/deep/B.ATR") + "\tLEVEL2.TXT\t14\n");
@@ -84,14 +86,13 @@ TEST_F(CatalogueTest, SecondRunReadsOnlyChangedImagesAndDropsVanishedOnes) {
 
 TEST_F(CatalogueTest, DupesGroupsIdenticalImagesAndSharedFiles) {
     buildCollection();
-    ASSERT_EQ(runCli({"index", coll.string(), "--db", (folder.path() / "x.sqlite").string()})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runCli({"index", coll.string(), "--db", (folder.path() / "x.sqlite").string()}).status, 0);
     const CliRun r = runCli({"dupes", "--db", (folder.path() / "x.sqlite").string(), "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["images"], nlohmann::json::parse(
-                               "[[\"" + path("A.ATR") + "\", \"" + path("sub/A_COPY.ATR") + "\"]]"));
+    EXPECT_EQ(j["images"], nlohmann::json::parse("[[\"" + path("A.ATR") + "\", \"" +
+                                                 path("sub/A_COPY.ATR") + "\"]]"));
     ASSERT_EQ(j["files"].size(), 3u);  // README.TXT, GAME.COM, SCORE.BAS of A and its copy
     for (const auto& group : j["files"]) {
         EXPECT_EQ(group["sha1"].get<std::string>().size(), 40u);
@@ -99,8 +100,8 @@ TEST_F(CatalogueTest, DupesGroupsIdenticalImagesAndSharedFiles) {
         EXPECT_EQ(group["places"][1][0], path("sub/A_COPY.ATR"));
     }
     // The SHA-1 of a group finds its files.
-    const CliRun bySha1 = runCli({"find", "--db", (folder.path() / "x.sqlite").string(), "--sha1",
-                                  j["files"][0]["sha1"]});
+    const CliRun bySha1 = runCli(
+        {"find", "--db", (folder.path() / "x.sqlite").string(), "--sha1", j["files"][0]["sha1"]});
     EXPECT_EQ(std::count(bySha1.out.begin(), bySha1.out.end(), '\n'), 2);
 }
 

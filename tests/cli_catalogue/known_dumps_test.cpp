@@ -25,9 +25,11 @@ protected:
         const fs::path dat = folder.path() / "atari.dat";
         std::ofstream(dat) << "<?xml version=\"1.0\"?>\n<datafile><header><name>Atari</name>"
                               "</header>\n<game name=\"Alpha (1984)\"><rom name=\"alpha.atr\" "
-                              "size=\"92176\" crc=\"" << a.crc32 << "\" sha1=\"" << a.sha1
+                              "size=\"92176\" crc=\""
+                           << a.crc32 << "\" sha1=\"" << a.sha1
                            << "\"/></game>\n<game name=\"Camel &amp; Co\"><rom name=\"c.xfd\" "
-                              "size=\"" << cBytes.size() << "\" crc=\"" << c.crc32
+                              "size=\""
+                           << cBytes.size() << "\" crc=\"" << c.crc32
                            << "\"/></game>\n</datafile>\n";
         return dat.string();
     }
@@ -59,10 +61,11 @@ TEST_F(KnownDumps, ForeignXmlAndEntitiesAreRefusedOrLeftUnexpanded) {
     const fs::path secret = folder.path() / "secret.txt";
     std::ofstream(secret) << "TOPSECRET";
     const fs::path evil = folder.path() / "evil.dat";
-    std::ofstream(evil) << "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [<!ENTITY x SYSTEM \"file://"
-                        << secret.string()
-                        << "\">]>\n<datafile><game name=\"&x;\"><rom name=\"a\" crc=\"12345678\"/>"
-                           "</game></datafile>\n";
+    std::ofstream(evil)
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE datafile [<!ENTITY x SYSTEM \"file://"
+        << secret.string()
+        << "\">]>\n<datafile><game name=\"&x;\"><rom name=\"a\" crc=\"12345678\"/>"
+           "</game></datafile>\n";
     const fs::path notXml = folder.path() / "plain.dat";
     std::ofstream(notXml) << "clrmamepro ( name \"x\" )";
     const CliRun r = runCli({"index", coll.string(), "--dat", evil.string(), "--dat",
@@ -115,12 +118,11 @@ TEST_F(KnownDumps, ForeignOrDamagedDatabaseIsNamedAndNeverChanged) {
           {"index", coll.string()}}) {
         const CliRun r = runCli(args);
         EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_NE(r.err.find("The collection index is damaged: " + db), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find("The collection index is damaged: " + db), std::string::npos) << r.err;
     }
 
-    const CliRun missing = runCli({"find", "--db", (folder.path() / "none.sqlite").string(),
-                                   "--name", "*"});
+    const CliRun missing =
+        runCli({"find", "--db", (folder.path() / "none.sqlite").string(), "--name", "*"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No collection index there"), std::string::npos) << missing.err;
     EXPECT_FALSE(fs::exists(folder.path() / "none.sqlite"));
