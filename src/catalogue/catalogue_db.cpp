@@ -106,6 +106,9 @@ std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbSt
     sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
     if (handle == nullptr) return nullptr;
     std::unique_ptr<Database> db(new Database(handle));
+    // A run keeps its changes in memory until the commit (up to 256 MiB, some 150,000 images):
+    // spilling them to the file earlier would lock out every search for the rest of the run.
+    if (!db->exec("PRAGMA cache_size = -262144", status)) return nullptr;
     if (!db->exec("BEGIN IMMEDIATE", status)) return nullptr;
     db->inTransaction_ = true;
     status = db->identify();
