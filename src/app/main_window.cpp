@@ -43,6 +43,7 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildMenus();
     buildToolbar();
     buildChangeCommands();
+    buildCatalogueCommand();
     connectControls();
     setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
     resize(640, 480);

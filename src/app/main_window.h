@@ -24,6 +24,7 @@ class QToolBar;
 namespace korvel::app {
 
 class ListBox;
+class CatalogueDialog;
 
 inline constexpr int TOOLBAR_HEIGHT =
     28;  // pixels; hiding the toolbar makes the window lower by this
@@ -74,6 +75,13 @@ public:
     // Tests answer the file and new-image dialogs themselves.
     void useChangeDialogs(ChangeDialogs& dialogs);
 
+    // The collection search (menu "Datei"): its action and its dialog, made on first use.
+    QAction* catalogueAction() const { return catalogueAction_; }
+    CatalogueDialog* catalogueDialog() const { return catalogueDialog_; }
+    // Lists the folder of `image`, selects the image and then the file at `atariPath` (entering
+    // its subdirectories) through the lists' own clicks; stops where a step finds no row.
+    void showCatalogueMatch(const std::string& image, const std::string& atariPath);
+
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
 
@@ -121,6 +129,9 @@ private:
     void showChangeStates();
     void applyChangeTexts();
     void connectControls();
+    void buildCatalogueCommand();
+    void applyCatalogueTexts();
+    void MenuItemCatalogueClick();
     void highlightCaption(QLabel* caption, bool focused);
     void MenuItemSymbolleisteClick();
     void MenuItemBeendenClick();
@@ -139,6 +150,8 @@ private:
     std::unique_ptr<DiskChanges> changes_;
     std::array<QAction*, static_cast<std::size_t>(ChangeAct::Count)> changeActions_{};
     QMenu* diskMenu_ = nullptr;
+    QAction* catalogueAction_ = nullptr;
+    CatalogueDialog* catalogueDialog_ = nullptr;
     QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
     uint32_t shownPcRevision_ = UINT32_MAX;
     uint32_t shownAtariRevision_ = UINT32_MAX;

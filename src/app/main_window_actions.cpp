@@ -171,6 +171,7 @@ void THauptForm::SPRACHEEINSTELLEN() {
     SortTabSet->setToolTip(platform::toQt(s.tx(lang::H_HINT_ROWS, 16)));
     followLanguageInQtTexts(s.SPX);
     applyChangeTexts();
+    applyCatalogueTexts();
 }
 
 }  // namespace korvel::app

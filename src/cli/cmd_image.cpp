@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "catalogue/known_image.h"
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
@@ -84,7 +85,11 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
 ImageOutcome infoImage(CliSession& session, const std::string& path) {
     if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
     ImageOutcome out{EXIT_OK, "", nlohmann::ordered_json::object()};
-    for (const InfoRow& r : imageInfo(session.disk(), path)) {
+    std::vector<InfoRow> rows = imageInfo(session.disk(), path);
+    const std::string known = catalogue::knownNameOfImage(path);
+    if (!known.empty())
+        rows.push_back({"known as", "known_as", known, known});
+    for (const InfoRow& r : rows) {
         out.text += r.key + ": " + r.text + '\n';
         out.json[r.jsonKey] = r.value;
     }

@@ -1,0 +1,44 @@
+// Writes a benchmark collection: COUNT small DOS 2 disks in folders of 100 (FOLDER/dNN/),
+// each with a text file of its own words, a BASIC-like data file and a binary load file; every
+// tenth disk is a copy of the one before it, under another name.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/disk_image_builder.h"
+
+namespace {
+
+korvel::test::DiskImageBuilder disk(int n) {
+    korvel::test::DiskImageBuilder b;
+    std::string text = "DISK " + std::to_string(n) + " OF THE COLLECTION\x9b";
+    for (int line = 0; line < 20; ++line)
+        text += "LINE " + std::to_string(line) + " WORD" + std::to_string(n * 7 + line) + "\x9b";
+    b.addFile("README", "TXT", text);
+    std::vector<uint8_t> load = {0xFF, 0xFF, 0x00, 0x20, 0xFF, 0x21};
+    for (int i = 0; i < 512; ++i) load.push_back(static_cast<uint8_t>(i * 31 + n));
+    b.addFile("GAME", "COM", load);
+    b.addFile("SCORES", "DAT", std::vector<uint8_t>(300, static_cast<uint8_t>(n)));
+    b.writeBitmap();
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_collection FOLDER COUNT\n");
+        return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    const int count = std::atoi(argv[2]);
+    for (int i = 0; i < count; ++i) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "d%02d", i / 100);
+        std::filesystem::create_directories(root / folder);
+        const int content = i % 10 == 9 ? i - 1 : i;
+        disk(content).writeAtr(root / folder, "DISK" + std::to_string(i) + ".ATR");
+    }
+    return 0;
+}

@@ -1,0 +1,199 @@
+#include "catalogue/catalogue_db.h"
+
+#include <sys/stat.h>
+
+#include "catalogue/catalogue_schema.h"
+
+namespace korvel::catalogue {
+
+namespace {
+
+// How long a run waits for another writer (or a reader finishing) before it gives up.
+constexpr int BUSY_WAIT_MS = 3000;
+
+DbStatus openStatus(int rc, sqlite3* db) {
+    DbStatus s;
+    s.error = rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? DbError::Busy : DbError::CannotOpen;
+    s.detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return s;
+}
+
+sqlite3* openHandle(const std::string& path, int flags, DbStatus& status) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        status = openStatus(rc, db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, BUSY_WAIT_MS);
+    sqlite3_extended_result_codes(db, 0);
+    return db;
+}
+
+}  // namespace
+
+Database::~Database() {
+    if (inTransaction_) rollback();
+    sqlite3_close(db_);
+}
+
+DbStatus Database::statusOf(int rc) const {
+    DbStatus s;
+    switch (rc) {
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return s;
+        case SQLITE_NOTADB:
+            s.error = DbError::NotAnIndex;
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:  // a table or column missing: the file is no whole catalogue
+            s.error = DbError::Damaged;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            s.error = DbError::Busy;
+            break;
+        default:
+            s.error = DbError::CannotOpen;
+    }
+    s.detail = sqlite3_errmsg(db_);
+    return s;
+}
+
+bool Database::exec(const char* sql, DbStatus& status) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    status = statusOf(rc);
+    return false;
+}
+
+DbStatus Database::identify() const {
+    Statement id(*this, "PRAGMA application_id");
+    if (!id.step()) return statusOf(id.rc());
+    const int64_t app = id.integer(0);
+    Statement version(*this, "PRAGMA user_version");
+    if (!version.step()) return statusOf(version.rc());
+    Statement tables(*this, "SELECT count(*) FROM sqlite_master");
+    if (!tables.step()) return statusOf(tables.rc());
+    DbStatus s;
+    if (app != APPLICATION_ID)
+        s.error = tables.integer(0) == 0 ? DbError::Missing : DbError::NotAnIndex;
+    else if (version.integer(0) > SCHEMA_VERSION)
+        s.error = DbError::Newer;
+    return s;
+}
+
+std::unique_ptr<Database> Database::openReadOnly(const std::string& path, DbStatus& status) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        status = {DbError::Missing, ""};
+        return nullptr;
+    }
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READONLY, status);
+    if (handle == nullptr) return nullptr;
+    std::unique_ptr<Database> db(new Database(handle));
+    status = db->identify();
+    if (!status.ok()) return nullptr;
+    return db;
+}
+
+std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbStatus& status) {
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
+    if (handle == nullptr) return nullptr;
+    std::unique_ptr<Database> db(new Database(handle));
+    // A run keeps its changes in memory until the commit (up to 256 MiB, some 150,000 images):
+    // spilling them to the file earlier would lock out every search for the rest of the run.
+    if (!db->exec("PRAGMA cache_size = -262144", status)) return nullptr;
+    if (!db->exec("BEGIN IMMEDIATE", status)) return nullptr;
+    db->inTransaction_ = true;
+    status = db->identify();
+    if (status.error == DbError::Missing) {
+        status = {};
+        if (!db->exec(CATALOGUE_SCHEMA, status)) return nullptr;
+    }
+    if (!status.ok()) return nullptr;
+    return db;
+}
+
+bool Database::commit(DbStatus& status) {
+    if (!inTransaction_) return true;
+    if (!exec("COMMIT", status)) {
+        rollback();
+        return false;
+    }
+    inTransaction_ = false;
+    return true;
+}
+
+void Database::rollback() {
+    if (!inTransaction_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+}
+
+Statement::Statement(const Database& db, const char* sql) {
+    rc_ = sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr);
+    if (rc_ != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    if (stmt_)
+        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+    return *this;
+}
+
+Statement& Statement::bind(int index, int64_t value) {
+    if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::optional<int32_t> value) {
+    if (stmt_) {
+        if (value)
+            sqlite3_bind_int64(stmt_, index, *value);
+        else
+            sqlite3_bind_null(stmt_, index);
+    }
+    return *this;
+}
+
+bool Statement::step() {
+    if (!stmt_) return false;
+    rc_ = sqlite3_step(stmt_);
+    return rc_ == SQLITE_ROW;
+}
+
+void Statement::reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+std::string Statement::text(int column) const {
+    const auto* p = sqlite3_column_text(stmt_, column);
+    const int n = sqlite3_column_bytes(stmt_, column);
+    return p == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(p), n);
+}
+
+int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+}  // namespace korvel::catalogue
