@@ -1,5 +1,6 @@
 # The files Debian expects beside the programs: /usr/share/doc/korvel/copyright and
-# changelog.Debian.gz, and the AppStream metadata that software centres list KORVEL by.
+# changelog.Debian.gz, lintian's overrides, and the AppStream metadata that software centres
+# list KORVEL by.
 
 # The changelog's newest entry gives the release date of the metadata; its version must be the
 # package's (the package test says so when a new release number has no entry yet).
@@ -33,6 +34,8 @@ add_custom_command(OUTPUT ${changelog}.gz
     COMMENT "changelog.Debian.gz")
 add_custom_target(korvel_changelog ALL DEPENDS ${changelog}.gz)
 install(FILES copyright ${changelog}.gz DESTINATION share/doc/korvel)
+# What lintian reports and is meant so, each with its reason.
+install(FILES lintian-overrides DESTINATION share/lintian/overrides RENAME korvel)
 
 # The metadata describes the desktop program and its menu entry.
 if(TARGET korvel)
