@@ -16,9 +16,9 @@ fail() {
 # Installed, man finds the pages on its own; unpacked, MANPATH points into ROOT.
 for program in korvel-cli korvel korvel-desktop; do
     if [ -n "$root" ]; then
-        found="$(MANPATH="$root/usr/share/man" man -w "$program" 2>&1)" || true
+        found="$(MANPATH="$root/usr/share/man" man -w "$program")" || true
     else
-        found="$(man -w "$program" 2>&1)" || true
+        found="$(man -w "$program")" || true
     fi
     [ "$found" = "$root/usr/share/man/man1/$program.1.gz" ] || fail "man -w $program: $found"
 done
