@@ -24,8 +24,13 @@ function quote(s) {
     gsub(/'/, "'\\''", s)
     return "'" s "'"
 }
+# An argument by its name: IMAGE an image, FOLDER or DIR a folder, PCFILE or any other FILE a
+# file; the rest (Atari paths, names, numbers) is typed.
 function argument_kind(name, spec,    kind) {
-    kind = name == "IMAGE" ? "image" : name == "FOLDER" ? "dirs" : name == "PCFILE" ? "files" : "text"
+    kind = "text"
+    if (name ~ /IMAGE/) kind = "image"
+    else if (name ~ /FOLDER|DIR/) kind = "dirs"
+    else if (name ~ /FILE/) kind = "files"
     return kind (spec ~ /\.\.\./ ? "..." : "")
 }
 $1 == "opt" {
