@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
+#include "selection/handover.h"
 #include "support/disk_image_builder.h"
 #include "viewers/basic_listing.h"
 #include "viewers/directory_report.h"
@@ -47,7 +47,7 @@ struct Generators {
     korvel::platform::SilentDialogs dialogs;
     korvel::lang::Sprache sprache;
     std::unique_ptr<AtariDisk> disk = std::make_unique<AtariDisk>(dialogs, sprache);
-    korvel::app::Uebergabe ub;
+    korvel::selection::Uebergabe ub;
     GenContext ctx{*disk, ub};
 
     void fill(const std::vector<uint8_t>& bytes) {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 #include "support/disk_image_builder.h"
 #include "viewers/text_window.h"
 
@@ -62,7 +62,7 @@ struct Fixture {
     AnswerZero dialogs;
     korvel::lang::Sprache sprache;
     korvel::disk::AtariDisk disk{dialogs, sprache};
-    korvel::app::Uebergabe ub;
+    korvel::selection::Uebergabe ub;
     TTextForm form{disk, ub};
 
     Fixture() {

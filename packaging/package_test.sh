@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a Release build, unpacks it into a scratch root with dpkg -x and
-# checks it there: the files it holds, its fields, korvel-cli --version, and the desktop start
-# through korvel-desktop (first start, then renewal of a broken help link beside a user's file).
+# checks it there: the files it holds, its fields, the --version of the programs, the desktop
+# start through korvel-desktop (first start, then renewal of a broken help link beside a user's
+# file), and what installed_check.sh checks (manual pages, completion, metadata, lintian).
 # Usage: package_test.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
 cpack="$1" build="$2" version="$3"
@@ -45,8 +46,10 @@ for f in usr/share/korvel/KORVEL4_HELP.pdf usr/share/korvel/KORVEL4_HELPen.pdf \
     [ -s "$root/$f" ] || fail "$f missing or empty"
 done
 
-out="$("$root/usr/bin/korvel-cli" --version)" || fail "korvel-cli --version exit status"
-[ "$out" = "korvel-cli $version" ] || fail "korvel-cli --version printed '$out'"
+for program in korvel-cli korvel korvel-desktop; do
+    out="$(env -i "$root/usr/bin/$program" --version)" || fail "$program --version exit status"
+    [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
+done
 
 # The desktop entry starts the program through the start script installed beside it.
 exec_line="$(grep '^Exec=' "$root/usr/share/applications/korvel.desktop")"
@@ -86,6 +89,8 @@ start_from_menu XDG_DATA_HOME="$data"
 [ "$(readlink "$data/korvel/KORVEL4_HELP.pdf")" = "$root/usr/share/korvel/KORVEL4_HELP.pdf" ] ||
     fail "broken help link not renewed"
 [ "$(cat "$data/korvel/KORVEL4_HELPen.pdf")" = "my own notes" ] || fail "user's file replaced"
+
+"$(dirname "$0")/installed_check.sh" "$deb" "$root" || fail "installed_check.sh"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package $(basename "$deb"): $(dpkg-deb -c "$deb" | wc -l) entries, checks passed"

@@ -1,8 +1,8 @@
 // After a change: the image is read again and listed at the level the user was at, with the
 // changed entry selected, as if the user had selected the image row and walked there.
 #include "app/disk_changes.h"
-#include "app/list_texts.h"
 #include "app/main_model.h"
+#include "selection/list_texts.h"
 
 namespace korvel::app {
 
@@ -25,7 +25,7 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
     p.disk.LESEPCFILE(name);
     p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
     if (p.disk.IOSTA > 0) return;
-    m.view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    m.view.LabelSekLn = selection::sectorLengthText(p.disk.SEK_LN);
     p.commands.FILEBEARBINAKTIV();
     p.commands.IMAGEBEARBAKTIV();
     restoreLevels();

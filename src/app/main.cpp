@@ -1,8 +1,10 @@
 // korvel: the desktop program. Optional argument: a folder to list in place of the stored one.
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/resources.h"
 #include "app/screenshot.h"
@@ -11,6 +13,10 @@
 #include "korvel_version.h"
 
 int main(int argc, char* argv[]) {
+    if (const auto answer = korvel::app::commandLineAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVEL"));
     QApplication::setApplicationVersion(QStringLiteral(KORVEL_VERSION));

@@ -2,9 +2,9 @@
 // leaving subdirectories.
 #include <algorithm>
 
-#include "app/list_texts.h"
 #include "app/main_model.h"
 #include "common/strings.h"
+#include "selection/list_texts.h"
 
 namespace korvel::app {
 
@@ -19,7 +19,7 @@ bool MainModel::hasAtariSelection() const {
 
 void MainModel::describeRow(int32_t row, const std::string& label) {
     view.LabelAtariFile = label;
-    const std::string T = fileTypeName(p.disk, row);
+    const std::string T = selection::fileTypeName(p.disk, row);
     view.LabelFileTyp = T;
     p.commands.FILEBEARBAKTIV(T, p.sprache);
 }
@@ -29,7 +29,8 @@ void MainModel::ATARILISTNEU() {
     const int32_t last = std::min(p.SRT_MAX, disk::ALISTE_ROWS - 1);
     if (last > 0) p.disk.ATSORT(last);
     for (int32_t row = 0; row <= last; ++row)
-        view.atariLines.push_back(atariListLine(p.disk.ALISTE[static_cast<std::size_t>(row)]));
+        view.atariLines.push_back(
+            selection::atariListLine(p.disk.ALISTE[static_cast<std::size_t>(row)]));
     ++view.atariRevision;
     p.atariSelection = view.atariLines.empty() ? -1 : 0;
 }
@@ -41,7 +42,7 @@ void MainModel::ATARILISTAENDERN() {
 
 void MainModel::ZEIGEAT_FILE() {
     if (!hasAtariSelection()) return;
-    const std::string P = footerPath(p.disk, p.atariSelection);
+    const std::string P = selection::footerPath(p.disk, p.atariSelection);
     if (P.empty()) return;
     describeRow(p.atariSelection, P);
 }
@@ -95,7 +96,7 @@ void MainModel::LADESUBDIR() {
     const int32_t I_AKT = p.atariSelection;
     p.uebergabe.I_AKT = I_AKT;
     const disk::AFILES& row = p.disk.ALISTE[static_cast<std::size_t>(I_AKT)];
-    if (row.ATTR != ATTR_SUBDIR) return;
+    if (row.ATTR != selection::ATTR_SUBDIR) return;
     // The path stack has 16 levels; a 16th subdirectory level is refused.
     if (p.disk.STX >= disk::STAPEL_LEVELS - 1) return;
     disk::SUBDIR& here = p.disk.STAPEL[static_cast<std::size_t>(p.disk.STX)];

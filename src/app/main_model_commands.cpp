@@ -22,7 +22,7 @@ bool MainModel::readSelectedFile() {
     // A file starting outside the disk has nothing to read: said as the views say it, rather
     // than copied as an empty file or drawn as an empty picture.
     if (!hasAtariSelection() || !startSectorInside(p.atariSelection)) return false;
-    Uebergabe& u = p.uebergabe;
+    selection::Uebergabe& u = p.uebergabe;
     u.I_AKT = p.atariSelection;
     u.SEK_NR = p.disk.ALISTE[static_cast<std::size_t>(u.I_AKT)].SECT;
     u.I_MAX = p.disk.LESEFILE(u.SEK_NR);
@@ -63,7 +63,7 @@ void MainModel::MenuItemZeichensatzColorClick() {
 
 void MainModel::MenuItemBildClick() {
     if (!hasAtariSelection()) return;
-    Uebergabe& u = p.uebergabe;
+    selection::Uebergabe& u = p.uebergabe;
     u.MODE = 1;
     if (!readSelectedFile()) return;
     u.TYP = graphics::guessPictureType(p.disk.APUFFER, u.I_MAX);
@@ -73,7 +73,7 @@ void MainModel::MenuItemBildClick() {
 }
 
 void MainModel::MenuItemDiskEditClick() {
-    Uebergabe& u = p.uebergabe;
+    selection::Uebergabe& u = p.uebergabe;
     if (view.focus == Control::AtariList) {
         if (!hasAtariSelection() || !startSectorInside(p.atariSelection)) return;
         u.I_AKT = p.atariSelection;

@@ -4,11 +4,11 @@
 #include <cerrno>
 
 #include "app/folder_paths.h"
-#include "app/list_texts.h"
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "lang/desktop_texts.h"
+#include "selection/list_texts.h"
 
 namespace korvel::app {
 
@@ -89,7 +89,7 @@ void MainModel::PcListClick() {
     view.LabelSekLn.clear();
     p.LabelPcFile = name;
     if (checkImage(name)) {
-        view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+        view.LabelSekLn = selection::sectorLengthText(p.disk.SEK_LN);
         p.commands.IMAGEBEARBAKTIV();
         LADEIMAGE();
         view.focusRequest = Control::PcList;
@@ -191,7 +191,7 @@ void MainModel::LADEIMAGE() {
         view.focusRequest = Control::PcList;
         return;
     }
-    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    view.LabelSekLn = selection::sectorLengthText(p.disk.SEK_LN);
     p.disk.rootLevel();
     p.SRT_MAX = p.disk.ATLISTE();
     if (p.SRT_MAX == -1) {

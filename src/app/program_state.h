@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/command_state.h"
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "disk/pc_folder.h"
 #include "graphics/palette.h"
 #include "lang/sprache.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "selection/handover.h"
 
 namespace korvel::app {
 
@@ -28,7 +28,7 @@ struct Programm {
     disk::AtariDisk disk;  // image, working copy, ALISTE/STAPEL, APUFFER, EOLC, extension lists
     disk::PcFolder pc;     // PLISTE
     graphics::Palette palette;
-    Uebergabe uebergabe;  // TYP, MODE, SEK_NR, I_AKT, I_MAX, F_ABBR
+    selection::Uebergabe uebergabe;  // TYP, MODE, SEK_NR, I_AKT, I_MAX, F_ABBR
     CommandStates commands;
 
     std::string WORK_DIR;  // listed PC folder, ending in "/"; empty when none was chosen

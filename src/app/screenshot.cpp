@@ -26,7 +26,7 @@ QString env(const char* name) {
 // shown without a modal loop; disk mode starts at sector 1 without asking.
 void saveSectorEditor(THauptForm& window, int32_t mode, const QString& path) {
     Programm& p = window.programm();
-    Uebergabe handover = p.uebergabe;
+    selection::Uebergabe handover = p.uebergabe;
     handover.MODE = mode;
     if (mode == 1) {
         if (p.atariSelection < 0) return;
@@ -47,7 +47,7 @@ void savePictureWindow(THauptForm& window, int32_t mode, const QString& path) {
     Programm& p = window.programm();
     if (p.atariSelection < 0) return;
     platform::SilentDialogs silent;
-    Uebergabe& u = p.uebergabe;
+    selection::Uebergabe& u = p.uebergabe;
     if (mode == 1) {
         graphics::loadPictureFile(p.disk, u, p.atariSelection);
     } else {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/handover.h"
+#include "selection/handover.h"
 #include "common/charsets.h"
 #include "viewers/basic_listing.h"
 #include "viewers/generator_context.h"
@@ -45,7 +45,7 @@ std::string plainText(disk::AtariDisk& d, std::span<const uint8_t> bytes,
 std::string basicText(disk::AtariDisk& d, std::span<const uint8_t> bytes) {
     const std::size_t n = std::min<std::size_t>(bytes.size(), disk::PUFF_MAX);
     std::copy_n(bytes.begin(), n, d.APUFFER.begin());
-    app::Uebergabe handover;
+    selection::Uebergabe handover;
     handover.I_MAX = static_cast<int32_t>(n) - 1;
     viewers::GenContext ctx(d, handover);
     viewers::VectorSink sink;

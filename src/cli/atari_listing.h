@@ -1,5 +1,5 @@
 #pragma once
-// The JSON form of a directory entry (the list line itself is app::atariListLine).
+// The JSON form of a directory entry (the list line itself is selection::atariListLine).
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/handover.h"
 #include "cli/cli_texts.h"
 #include "cli/stderr_dialogs.h"
 #include "disk/atari_disk.h"
 #include "disk/disk_reader.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 
 namespace korvel::cli {
 
@@ -35,7 +35,7 @@ public:
     std::string language = "en";  // --lang: "de" or "en"
     lang::Sprache sprache;
     StderrDialogs dialogs;
-    app::Uebergabe handover;  // I_AKT, SEK_NR, I_MAX of the file a command picked
+    selection::Uebergabe handover;  // I_AKT, SEK_NR, I_MAX of the file a command picked
     int exitCode = EXIT_OK;
 
     // The command the command line names (see commandNamed); "" for none, and then every

@@ -5,13 +5,13 @@
 #include <set>
 #include <vector>
 
-#include "app/list_texts.h"
 #include "cli/atari_listing.h"
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "cli/content_kind.h"
 #include "cli/tree_listing.h"
+#include "selection/list_texts.h"
 
 namespace korvel::cli {
 
@@ -53,7 +53,7 @@ public:
             entries.push_back(entryJson(s.disk(), e, s.pathOf(e)));
             if (file) entries.back()["content"] = kindJson(contentOf(e));
         } else {
-            text += app::atariListLine(e);
+            text += selection::atariListLine(e);
             if (o.long_ && file) text += "  " + kindText(s, contentOf(e));
             text += '\n';
         }

@@ -87,7 +87,7 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
     if (o.source) return runSource(session, o);
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
-    app::Uebergabe& ub = session.handover;
+    selection::Uebergabe& ub = session.handover;
     ub.TYP = mode;
     viewers::GenContext ctx(d, ub);
     viewers::openFile(ctx, ub.I_AKT);

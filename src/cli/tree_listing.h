@@ -1,7 +1,7 @@
 #pragma once
 // ls and tree over the directory tree of a disk reader, for disks that record each file's
 // length and date (SpartaDOS): name, size in bytes, date and time, and a marker for
-// directories. DOS 2 disks keep the listing of the Atari window (app::atariListLine).
+// directories. DOS 2 disks keep the listing of the Atari window (selection::atariListLine).
 #include <cstdint>
 #include <ctime>
 #include <nlohmann/json.hpp>

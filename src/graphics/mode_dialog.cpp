@@ -34,7 +34,7 @@ QString toQString(std::string_view text) {
 
 }  // namespace
 
-TGrModusForm::TGrModusForm(app::Uebergabe& handover, const lang::Sprache& sprache,
+TGrModusForm::TGrModusForm(selection::Uebergabe& handover, const lang::Sprache& sprache,
                            QWidget* mainWindow)
     : QDialog(mainWindow), model(handover), sprache(sprache), mainWindow(mainWindow) {
     setObjectName("GrModusForm");

@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <array>
 
-#include "app/handover.h"
 #include "graphics/mode_dialog_model.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -19,7 +19,7 @@ class TGrModusForm : public QDialog {
     Q_OBJECT
 public:
     // `mainWindow` places the dialog (50 below its top, 200 right of its left edge).
-    TGrModusForm(app::Uebergabe& handover, const lang::Sprache& sprache,
+    TGrModusForm(selection::Uebergabe& handover, const lang::Sprache& sprache,
                  QWidget* mainWindow = nullptr);
 
     // Gr8Button, Gr15Button, GtiaButton, KoalaButton for TYP 0-3; nullptr otherwise.

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/handover.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 
 namespace korvel::graphics {
 
@@ -20,7 +20,7 @@ ModeDialogTexts modeDialogTexts(const lang::Sprache& sp);
 
 class ModeDialogModel {
 public:
-    explicit ModeDialogModel(app::Uebergabe& u) : u_(u) {}
+    explicit ModeDialogModel(selection::Uebergabe& u) : u_(u) {}
 
     // The radio button to check on activation: TYP when it is 0-3, otherwise none (-1).
     int32_t checkedButton() const { return u_.TYP >= 0 && u_.TYP <= 3 ? u_.TYP : -1; }
@@ -36,7 +36,7 @@ public:
     void FormClose() {}
 
 private:
-    app::Uebergabe& u_;
+    selection::Uebergabe& u_;
 };
 
 }  // namespace korvel::graphics

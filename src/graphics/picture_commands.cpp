@@ -8,7 +8,7 @@ namespace korvel::graphics {
 namespace {
 
 // I_AKT, SEK_NR and I_MAX for the file of `row`; false for a row outside ALISTE.
-bool readSelectedFile(disk::AtariDisk& disk, app::Uebergabe& u, int32_t row) {
+bool readSelectedFile(disk::AtariDisk& disk, selection::Uebergabe& u, int32_t row) {
     if (row < 0 || row >= disk::ALISTE_ROWS) return false;
     u.I_AKT = row;
     u.SEK_NR = disk.ALISTE[static_cast<std::size_t>(row)].SECT;
@@ -18,7 +18,7 @@ bool readSelectedFile(disk::AtariDisk& disk, app::Uebergabe& u, int32_t row) {
 
 }  // namespace
 
-bool loadPictureFile(disk::AtariDisk& disk, app::Uebergabe& u, int32_t selectedRow) {
+bool loadPictureFile(disk::AtariDisk& disk, selection::Uebergabe& u, int32_t selectedRow) {
     u.MODE = 1;
     u.TYP = GR8;
     if (!readSelectedFile(disk, u, selectedRow)) return false;
@@ -27,7 +27,7 @@ bool loadPictureFile(disk::AtariDisk& disk, app::Uebergabe& u, int32_t selectedR
     return true;
 }
 
-bool LADEZS(disk::AtariDisk& disk, app::Uebergabe& u, int32_t selectedRow,
+bool LADEZS(disk::AtariDisk& disk, selection::Uebergabe& u, int32_t selectedRow,
             platform::Dialogs& dialogs, const lang::Sprache& sp) {
     if (!readSelectedFile(disk, u, selectedRow)) return false;
     return charsetLengthAccepted(u.I_MAX, dialogs, sp);

@@ -63,7 +63,7 @@ QString toQString(std::string_view text) {
 
 }  // namespace
 
-TBildForm::TBildForm(const disk::AtariDisk& disk, app::Uebergabe& handover, Palette& palette,
+TBildForm::TBildForm(const disk::AtariDisk& disk, selection::Uebergabe& handover, Palette& palette,
                      const lang::Sprache& sprache, platform::Dialogs& dialogs, TFarbForm& farbForm,
                      QWidget* mainWindow)
     : OpeningDialog(mainWindow),

@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "graphics/palette.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
 #include "platform/opening_dialog.h"
+#include "selection/handover.h"
 
 class QAction;
 class QMenu;
@@ -51,7 +51,7 @@ public:
 
     // Reads APUFFER and ALISTE of `disk` and MODE, TYP, I_AKT, I_MAX of `handover`; sets
     // F_ABBR := false on activation. `farbForm` is the shared colour dialog.
-    TBildForm(const disk::AtariDisk& disk, app::Uebergabe& handover, Palette& palette,
+    TBildForm(const disk::AtariDisk& disk, selection::Uebergabe& handover, Palette& palette,
               const lang::Sprache& sprache, platform::Dialogs& dialogs, TFarbForm& farbForm,
               QWidget* mainWindow = nullptr);
     ~TBildForm() override;
@@ -84,7 +84,7 @@ protected:
 
 private:
     const disk::AtariDisk& disk;
-    app::Uebergabe& handover;
+    selection::Uebergabe& handover;
     Palette& palette;
     const lang::Sprache& sprache;
     platform::Dialogs& dialogs;

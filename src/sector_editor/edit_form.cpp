@@ -28,7 +28,7 @@ const QPoint OFFSET_FROM_MAIN_WINDOW(50, 20);
 
 }  // namespace
 
-TEditForm::TEditForm(disk::AtariDisk& disk, const app::Uebergabe& handover,
+TEditForm::TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover,
                      platform::Dialogs& dialogs, const lang::Sprache& sprache, QWidget* parent)
     : OpeningDialog(parent), handover(handover), sprache(sprache), editor(disk, dialogs, sprache) {
     initSectorEditorIcons();

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
 #include "platform/opening_dialog.h"
 #include "sector_editor/sector_model.h"
+#include "selection/handover.h"
 
 class QAction;
 class QMenu;
@@ -48,8 +48,8 @@ public:
     // Asks for the path of the image to save; nullopt when cancelled.
     using SavePathChooser = std::function<std::optional<QString>(const QString& proposed)>;
 
-    TEditForm(disk::AtariDisk& disk, const app::Uebergabe& handover, platform::Dialogs& dialogs,
-              const lang::Sprache& sprache, QWidget* parent = nullptr);
+    TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover,
+              platform::Dialogs& dialogs, const lang::Sprache& sprache, QWidget* parent = nullptr);
     ~TEditForm() override;
 
     // Name of the image selected in the PC list: the window caption (upper case) and the
@@ -72,7 +72,7 @@ protected:
     void done(int result) override;
 
 private:
-    const app::Uebergabe& handover;
+    const selection::Uebergabe& handover;
     const lang::Sprache& sprache;
     SectorEditor editor;
     std::string imageName;

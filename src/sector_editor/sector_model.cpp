@@ -14,7 +14,7 @@ SectorEditor::SectorEditor(disk::AtariDisk& disk, platform::Dialogs& dialogs,
                            const lang::Sprache& sprache)
     : disk(disk), dialogs(dialogs), sprache(sprache) {}
 
-void SectorEditor::FormActivate(const app::Uebergabe& handover) {
+void SectorEditor::FormActivate(const selection::Uebergabe& handover) {
     MODE = handover.MODE == MODE_FILE ? MODE_FILE : MODE_DISK;
     S_IX = 0;
     SPEICHERN = false;

@@ -8,10 +8,10 @@
 #include <span>
 #include <string>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
+#include "selection/handover.h"
 
 namespace korvel::sector_editor {
 
@@ -55,7 +55,7 @@ public:
 
     // Opens the editor on the hand-over values (MODE, SEK_NR, I_AKT); disk mode asks for the
     // start sector first. Loads the sector and resets S_IX and SPEICHERN.
-    void FormActivate(const app::Uebergabe& handover);
+    void FormActivate(const selection::Uebergabe& handover);
     // Loads SEK_NR as reached by navigation: renews BACKUP, SEK_LNK and the status. False when
     // the sector cannot be read (the editor then shows no bytes and writes nothing).
     bool SEKTOREINLESEN();

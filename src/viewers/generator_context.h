@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
+#include "selection/handover.h"
 #include "viewers/line_sink.h"
 
 namespace korvel::viewers {
@@ -47,10 +47,10 @@ inline constexpr int32_t SMALL_FONT_SIZE = 8;
 
 struct GenContext {
     // Binds the generators to an open disk and the main window's hand-over values.
-    GenContext(disk::AtariDisk& disk, app::Uebergabe& ub) : disk(disk), ub(ub) {}
+    GenContext(disk::AtariDisk& disk, selection::Uebergabe& ub) : disk(disk), ub(ub) {}
 
     disk::AtariDisk& disk;
-    app::Uebergabe& ub;
+    selection::Uebergabe& ub;
     bool BINFILE = false;  // the selected file is of the binary class
     SegmentControls controls;
     int32_t fontSize = TEXT_FONT_SIZE;

@@ -42,7 +42,7 @@ QFont standardFont(int pointSize) {
 
 }  // namespace
 
-TTextForm::TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* parent)
+TTextForm::TTextForm(disk::AtariDisk& disk, selection::Uebergabe& handover, QWidget* parent)
     : OpeningDialog(parent), ctx(disk, handover) {
     initTextWindowIcons();
     setObjectName("TextForm");

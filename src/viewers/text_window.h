@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "platform/opening_dialog.h"
+#include "selection/handover.h"
 #include "viewers/generator_context.h"
 #include "viewers/text_search.h"
 #include "viewers/text_window_logic.h"
@@ -66,7 +66,7 @@ public:
     // Shows the find dialog and returns its remembered text (SUCHTXT) afterwards.
     using SearchTextAsker = std::function<std::string()>;
 
-    TTextForm(disk::AtariDisk& disk, app::Uebergabe& handover, QWidget* parent = nullptr);
+    TTextForm(disk::AtariDisk& disk, selection::Uebergabe& handover, QWidget* parent = nullptr);
     ~TTextForm() override;
 
     // The main window's selection, set before every opening: the AtariList row (ALISTE index)

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 struct TextRun {
     DiskFixture f;
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     viewers::VectorSink sink;
 
     explicit TextRun(const std::string& atascii, std::size_t maxLines = 1000) : sink(maxLines) {
@@ -77,7 +77,7 @@ TEST(TextView, FullTextAreaWarnsOnceAndStops) {
 TEST(TextView, UnreadableFileShowsNothing) {
     DiskFixture f;
     ASSERT_TRUE(f.open(DiskImageBuilder()));
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     ub.SEK_NR = 0;
     viewers::GenContext ctx(f.disk, ub);
     viewers::VectorSink sink;

@@ -13,7 +13,7 @@ const std::vector<uint8_t> SOME{1, 2, 3};
 class DirectoryReport : public ::testing::Test {
 protected:
     DiskFixture f;
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     viewers::GenContext ctx{f.disk, ub};
     viewers::VectorSink sink;
     DiskImageBuilder b{720, 128};

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 #include "support/scripted_dialogs.h"
 #include "viewers/generator_context.h"
 #include "viewers/line_sink.h"
@@ -44,7 +44,7 @@ protected:
     ScriptedDialogs dialogs;
     lang::Sprache sprache;
     disk::AtariDisk disk{dialogs, sprache};
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     viewers::GenContext ctx{disk, ub};
     viewers::VectorSink sink;
 

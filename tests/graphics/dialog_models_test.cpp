@@ -81,7 +81,7 @@ TEST_F(ColourDialog, CancelledPickerStillCountsAsAChange) {
 }
 
 TEST(ModeDialog, RadioAbbruchAndCloseBox) {
-    app::Uebergabe u;
+    selection::Uebergabe u;
     u.TYP = 3;
     ModeDialogModel dlg(u);
     EXPECT_EQ(dlg.checkedButton(), 3);

@@ -12,7 +12,7 @@ namespace {
 
 struct Commands : ::testing::Test {
     test::DiskFixture f;
-    app::Uebergabe u;
+    selection::Uebergabe u;
     int32_t last = -1;
 
     void SetUp() override {

@@ -109,7 +109,7 @@ TEST_F(ColourDialog, TextsFollowTheLanguage) {
 
 struct ModeDialog : ::testing::Test {
     lang::Sprache sprache;
-    app::Uebergabe u;
+    selection::Uebergabe u;
     std::unique_ptr<graphics::TGrModusForm> dialog;
 
     void SetUp() override {

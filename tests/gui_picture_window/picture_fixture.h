@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "graphics/colour_dialog.h"
 #include "graphics/palette.h"
 #include "graphics/picture_window.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 #include "support/scripted_dialogs.h"
 
 namespace korvel::test {
@@ -46,7 +46,7 @@ struct PictureFixture {
     ScriptedDialogs dialogs;
     lang::Sprache sprache;
     std::unique_ptr<disk::AtariDisk> disk = std::make_unique<disk::AtariDisk>(dialogs, sprache);
-    app::Uebergabe u;
+    selection::Uebergabe u;
     graphics::Palette palette;
     std::unique_ptr<graphics::TFarbForm> farb;
     std::unique_ptr<graphics::TBildForm> form;

@@ -41,7 +41,7 @@ inline std::vector<uint8_t> loadFile(
 class TextWindowTest : public ::testing::Test {
 protected:
     DiskFixture f;
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     std::unique_ptr<viewers::TTextForm> form;
 
     void SetUp() override {

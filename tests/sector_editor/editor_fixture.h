@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/handover.h"
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
+#include "selection/handover.h"
 #include "support/disk_image_builder.h"
 #include "support/scripted_dialogs.h"
 
@@ -18,7 +18,7 @@ struct EditorFixture : ::testing::Test {
     ScriptedDialogs dialogs;
     lang::Sprache sprache;
     disk::AtariDisk disk{dialogs, sprache};
-    app::Uebergabe handover;
+    selection::Uebergabe handover;
 
     // Writes the image as folder/name and opens it (format check + working copy).
     void openImage(const DiskImageBuilder& image, const std::string& name = "TEST.ATR",

@@ -32,7 +32,7 @@ enum Typ : int32_t { HEX = 1, SEGMENTS = 2, DISASM = 3, BASIC = 4 };
 // set, and the bytes after it unreadable while the object lives.
 class LoadedFile {
 public:
-    LoadedFile(disk::AtariDisk& d, app::Uebergabe& ub, std::span<const uint8_t> bytes)
+    LoadedFile(disk::AtariDisk& d, selection::Uebergabe& ub, std::span<const uint8_t> bytes)
         : tail_(d.APUFFER.data() + std::min<std::size_t>(bytes.size(), disk::PUFF_MAX)),
           tailSize_(static_cast<std::size_t>(d.APUFFER.data() + d.APUFFER.size() - tail_)) {
         const std::size_t n = d.APUFFER.size() - tailSize_;
@@ -157,7 +157,7 @@ void paint(FuzzSession& s, int32_t MODE, int32_t TYP, std::span<const uint8_t> f
 
 void viewLoadFile(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     viewers::GenContext ctx(s->disk, ub);
     const LoadedFile file(s->disk, ub, bytes);
     bool clickedSegments = false;
@@ -182,7 +182,7 @@ void viewLoadFile(std::span<const uint8_t> bytes) {
 
 void listBasic(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     ub.TYP = BASIC;
     viewers::GenContext ctx(s->disk, ub);
     const LoadedFile file(s->disk, ub, bytes);

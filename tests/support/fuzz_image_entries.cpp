@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "app/list_texts.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_check.h"
 #include "disk/disk_reader.h"
 #include "disk/host_names.h"
 #include "disk/shared_chain_reader.h"
+#include "selection/list_texts.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
 #include "viewers/text_window_logic.h"
@@ -36,14 +36,14 @@ void showLevel(disk::AtariDisk& d, int32_t last) {
     d.SRT = static_cast<uint8_t>(d.STX % 3);
     if (last > 0) d.ATSORT(last);
     for (int32_t r = 0; r <= last; ++r) {
-        requireUtf8(app::atariListLine(row(d, r)), "Atari list line");
-        requireUtf8(app::fileTypeName(d, r), "file type name");
-        requireUtf8(app::footerPath(d, r), "footer path");
+        requireUtf8(selection::atariListLine(row(d, r)), "Atari list line");
+        requireUtf8(selection::fileTypeName(d, r), "file type name");
+        requireUtf8(selection::footerPath(d, r), "footer path");
     }
 }
 
 // The directory report, which must leave the listed level as it found it.
-void report(disk::AtariDisk& d, app::Uebergabe& ub, const std::string& name, uint8_t order) {
+void report(disk::AtariDisk& d, selection::Uebergabe& ub, const std::string& name, uint8_t order) {
     const int32_t stx = d.STX;
     d.SRT = order;
     ub.TYP = viewers::TYP_DIRECTORY;
@@ -55,7 +55,7 @@ void report(disk::AtariDisk& d, app::Uebergabe& ub, const std::string& name, uin
 }
 
 // Text view, copy command and get command on the file in row r.
-void readFile(disk::AtariDisk& d, app::Uebergabe& ub, int32_t r) {
+void readFile(disk::AtariDisk& d, selection::Uebergabe& ub, int32_t r) {
     const int32_t first = row(d, r).SECT;
     ub.TYP = 0;
     viewers::GenContext ctx(d, ub);
@@ -147,9 +147,9 @@ void listImage(std::span<const uint8_t> bytes) {
         case 0:
             return checkImage(d);
         case 1:
-            return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 0);
+            return report(d, *std::make_unique<selection::Uebergabe>(), imageName(bytes), 0);
         default:
-            return report(d, *std::make_unique<app::Uebergabe>(), imageName(bytes), 2);
+            return report(d, *std::make_unique<selection::Uebergabe>(), imageName(bytes), 2);
     }
 }
 
@@ -157,7 +157,7 @@ void readImageFiles(std::span<const uint8_t> bytes) {
     auto s = std::make_unique<FuzzSession>();
     disk::AtariDisk& d = s->disk;
     if (!openImage(d, bytes, /*inMemory=*/true)) return;
-    app::Uebergabe ub;
+    selection::Uebergabe ub;
     // The views of one file, picked from the input among the first ones listed.
     const uint32_t wanted = pick(bytes) % VIEWED_FILE_CHOICES;
     uint32_t seen = 0;

@@ -3,7 +3,7 @@
 // report back with.
 #include <cstdint>
 
-namespace korvel::app {
+namespace korvel::selection {
 
 struct Uebergabe {
     int32_t TYP = 0;      // text window mode 0..5
@@ -14,4 +14,4 @@ struct Uebergabe {
     bool F_ABBR = false;  // an input or mode dialog was cancelled
 };
 
-}  // namespace korvel::app
+}  // namespace korvel::selection

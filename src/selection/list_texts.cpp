@@ -1,8 +1,8 @@
-#include "app/list_texts.h"
+#include "selection/list_texts.h"
 
 #include "common/strings.h"
 
-namespace korvel::app {
+namespace korvel::selection {
 
 namespace {
 bool validRow(int32_t row) {
@@ -42,4 +42,4 @@ std::string sectorLengthText(int32_t SEK_LN) {
     return common::padLeft(std::to_string(SEK_LN), 3);
 }
 
-}  // namespace korvel::app
+}  // namespace korvel::selection

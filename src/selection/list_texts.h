@@ -1,12 +1,13 @@
 #pragma once
-// The texts the main window shows for the open image: Atari list lines, file-type names, the
-// footer path of the selected file and the sector-length field.
+// The texts the main window shows for the open image (korvel-cli lists with the same lines):
+// Atari list lines, file-type names, the footer path of the selected file and the sector-length
+// field.
 #include <cstdint>
 #include <string>
 
 #include "disk/atari_disk.h"
 
-namespace korvel::app {
+namespace korvel::selection {
 
 inline constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS flag byte of a subdirectory entry
 inline constexpr int32_t FOOTER_PATH_LIMIT = 40;
@@ -27,4 +28,4 @@ std::string footerPath(const disk::AtariDisk& disk, int32_t row);
 // Sector length as the header shows it: decimal, right-aligned in 3 characters.
 std::string sectorLengthText(int32_t SEK_LN);
 
-}  // namespace korvel::app
+}  // namespace korvel::selection
