@@ -17,7 +17,8 @@
     X(registerCheckCommands)        \
     X(registerExtractCommands)      \
     X(registerWriteCommands)        \
-    X(registerBuildCommands)
+    X(registerBuildCommands)        \
+    X(registerBootCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

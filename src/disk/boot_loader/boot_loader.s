@@ -21,6 +21,8 @@ SAVMSC  = $58           ; address of the screen memory the OS set up before boot
 DDEVIC  = $0300         ; device control block of SIO, 12 bytes
 RUNAD   = $02E0
 INITAD  = $02E2
+GINTLK  = $03FA
+TRIG3   = $D013
 PORTB   = $D301
 SIOV    = $E459
 
@@ -124,16 +126,19 @@ getmore:
 ret:    rts
 
 start:
-        ; BASIC off on the XL/XE (PORTB bit 1); on the 400/800 port B is a joystick input
-        ; port, where a write changes nothing.
+        ; BASIC off on the XL/XE (PORTB bit 1; on the 400/800 port B is a joystick input port,
+        ; where a write changes nothing). The OS stops the machine in its vertical blank when
+        ; TRIG3 (cartridge present) no longer matches GINTLK, so GINTLK takes the new value.
         lda     PORTB
         ora     #$02
         sta     PORTB
+        lda     TRIG3
+        sta     GINTLK
 
         jsr     getmore             ; a load file starts with FF FF
-        sta     sstart
+        sta     dest+1
         jsr     getmore
-        and     sstart
+        and     dest+1
         cmp     #$FF
         beq     segment
 
@@ -164,14 +169,15 @@ eof:
 callinit:
         jmp     (INITAD)
 
-; One segment: start and end address, then the data. FF FF may stand before any header.
+; One segment: start and end address, then the data. FF FF may stand before any header. The
+; start address goes straight into the operand of the store that copies the data.
 segment:
         jsr     getbyte
         bcs     eof             ; the file ends between segments
-        sta     sstart
+        sta     dest+1
         jsr     getmore
-        sta     sstart+1
-        and     sstart
+        sta     dest+2
+        and     dest+1
         cmp     #$FF
         beq     segment
         jsr     getmore
@@ -179,16 +185,16 @@ segment:
         jsr     getmore
         sta     send+1
         lda     send            ; end below start: no load file
-        cmp     sstart
+        cmp     dest+1
         lda     send+1
-        sbc     sstart+1
+        sbc     dest+2
         bcc     notload
 
         ; No segment may reach the loader's pages (it is page-aligned, so pages suffice).
         lda     #>buffer
         clc
         adc     dbyt+1          ; last page of the sector buffer
-        cmp     sstart+1
+        cmp     dest+2
         bcc     free
         lda     send+1
         cmp     #>base
@@ -196,19 +202,15 @@ segment:
 free:
         lsr     first           ; the first segment's address is RUN unless the file sets one
         bcc     later
-        lda     sstart
+        lda     dest+1
         sta     RUNAD
-        lda     sstart+1
+        lda     dest+2
         sta     RUNAD+1
 later:
         lda     #<ret
         sta     INITAD
         lda     #>ret
         sta     INITAD+1
-        lda     sstart
-        sta     dest+1
-        lda     sstart+1
-        sta     dest+2
 copy:
         jsr     getmore
 dest:   sta     $FFFF
@@ -234,7 +236,6 @@ msgs:
 
 ; Variables.
 first:  .byte   1               ; no segment loaded yet
-sstart: .word   0
 send:   .word   0
 pos:    .byte   0
 count:  .byte   0
