@@ -138,8 +138,7 @@ private:
     };
     std::optional<NewImageTarget> newImageTarget(const NewImageRequest& request);
     // Writes a new image (healthy, checked) and lists it, selecting the entry from `first`.
-    void writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor,
-                       int32_t first);
+    void writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor, int32_t first);
 };
 
 }  // namespace korvel::app

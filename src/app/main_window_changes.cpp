@@ -192,10 +192,10 @@ void THauptForm::buildChangeCommands() {
     // The menu "Diskette" between "Bearbeiten" and "Optionen".
     diskMenu_ = new QMenu(this);
     menuBar()->insertMenu(menus_[3]->menuAction(), diskMenu_);
-    for (ChangeAct act : {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
-                          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count,
-                          ChangeAct::NewImage, ChangeAct::BootDisk, ChangeAct::Count,
-                          ChangeAct::Undo}) {
+    for (ChangeAct act :
+         {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
+          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count, ChangeAct::NewImage,
+          ChangeAct::BootDisk, ChangeAct::Count, ChangeAct::Undo}) {
         if (act == ChangeAct::Count)
             diskMenu_->addSeparator();
         else

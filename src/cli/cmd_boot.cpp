@@ -84,13 +84,13 @@ void registerBootCommands(CLI::App& app, CliSession& session) {
         session.addCommand(app, "boot-disk", "Make a new disk that boots into a binary load file",
                            [&session, o] { return runBootDisk(session, *o); });
     if (!cmd) return;
-    cmd->add_option("PROGRAM", o->program, "The binary load file (.XEX, .COM) to run")
-        ->required();
+    cmd->add_option("PROGRAM", o->program, "The binary load file (.XEX, .COM) to run")->required();
     cmd->add_option("IMAGE", o->image, "The new ATR or XFD image")->required();
     addFormatOptions(*cmd, o->format, o->sectors, o->sectorSize, false);
     cmd->get_option("--format")
-        ->description("Disk format (default: the first of dos2-sd, dos25-ed, dos2-dd that holds "
-                      "the program)");
+        ->description(
+            "Disk format (default: the first of dos2-sd, dos25-ed, dos2-dd that holds "
+            "the program)");
     cmd->add_option("--name", o->name, "The program's name on the disk (default: its PC name)");
     cmd->add_flag("--force", o->force, "Replace an existing image file");
     cmd->add_flag("--json", o->json, "Report what was done as JSON");

@@ -66,9 +66,9 @@ std::optional<InfoRow> bootLoaderRow(const disk::AtariDisk& d) {
     const auto loader = disk::bootLoaderOnDisk(d);
     if (!loader) return std::nullopt;
     const disk::BootLoaderSetup& s = loader->setup;
-    const std::string runs = loader->program.empty()
-                                 ? "sector " + std::to_string(s.firstSector) + " (no file starts there)"
-                                 : loader->program;
+    const std::string runs = loader->program.empty() ? "sector " + std::to_string(s.firstSector) +
+                                                           " (no file starts there)"
+                                                     : loader->program;
     nlohmann::ordered_json j;
     j["version"] = s.version;
     j["address"] = s.base;

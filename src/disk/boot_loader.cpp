@@ -22,8 +22,8 @@ constexpr std::size_t LEFT = 12;  // sectors a chain may have
 constexpr std::size_t SECTOR_BYTES = 23;
 constexpr std::size_t FIRST_SECTOR = 25;
 constexpr std::array<std::size_t, 9> PARAMETERS = {
-    VERSION,          MASK,         FILE_NUMBER,  LEFT, LEFT + 1, SECTOR_BYTES, SECTOR_BYTES + 1,
-    FIRST_SECTOR, FIRST_SECTOR + 1};
+    VERSION,          MASK,         FILE_NUMBER,     LEFT, LEFT + 1, SECTOR_BYTES,
+    SECTOR_BYTES + 1, FIRST_SECTOR, FIRST_SECTOR + 1};
 // The loader counts the sectors left in a signed byte pair.
 constexpr int32_t MAX_CHAIN = 0x7FFF;
 
@@ -35,7 +35,9 @@ void putWord(std::array<uint8_t, BOOT_LOADER_BYTES>& b, std::size_t at, int32_t 
     b[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-int32_t wordAt(std::span<const uint8_t> b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+int32_t wordAt(std::span<const uint8_t> b, std::size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
 
 // The loader linked at page `page`: every byte that depends on the address is a high byte, and
 // differs between the two linked images by the distance of their pages.

@@ -27,9 +27,9 @@ struct BootProgram {
     BootProgramFault fault = BootProgramFault::None;
     std::size_t faultAt = 0;  // file offset of the header at fault
     std::vector<BootSegment> segments;
-    uint16_t run = 0;         // where the loader jumps at the end
-    bool runGiven = false;    // the file stores a RUN address
-    std::size_t inits = 0;    // segments after which INITAD holds an address of the program
+    uint16_t run = 0;       // where the loader jumps at the end
+    bool runGiven = false;  // the file stores a RUN address
+    std::size_t inits = 0;  // segments after which INITAD holds an address of the program
 };
 
 // The file as the loader reads it.

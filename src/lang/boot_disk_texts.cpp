@@ -29,7 +29,9 @@ void fill(std::string& text, std::string_view mark, std::string_view value) {
         text.replace(at, mark.size(), value);
 }
 
-std::string hex4(uint32_t value) { return common::DEZTOHEX(static_cast<uint16_t>(value), 4); }
+std::string hex4(uint32_t value) {
+    return common::DEZTOHEX(static_cast<uint16_t>(value), 4);
+}
 
 }  // namespace
 

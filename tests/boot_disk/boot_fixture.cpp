@@ -14,12 +14,17 @@ Segment filled(uint16_t start, std::size_t n, int markers, int seed) {
 }
 
 static Segment vectorAt(uint16_t vector, uint16_t address, int markers) {
-    return {vector, {static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(address >> 8)},
+    return {vector,
+            {static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(address >> 8)},
             markers};
 }
 
-Segment runAt(uint16_t address, int markers) { return vectorAt(0x02E0, address, markers); }
-Segment initAt(uint16_t address, int markers) { return vectorAt(0x02E2, address, markers); }
+Segment runAt(uint16_t address, int markers) {
+    return vectorAt(0x02E0, address, markers);
+}
+Segment initAt(uint16_t address, int markers) {
+    return vectorAt(0x02E2, address, markers);
+}
 
 std::vector<int32_t> chainOf(const disk::DiskEditor& editor, int32_t first) {
     std::vector<int32_t> chain;

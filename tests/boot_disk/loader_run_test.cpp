@@ -38,7 +38,9 @@ struct Expected {
     }
 };
 
-bool setsInit(const Segment& s) { return s.start <= 0x02E3 && s.start + s.data.size() > 0x02E2; }
+bool setsInit(const Segment& s) {
+    return s.start <= 0x02E3 && s.start + s.data.size() > 0x02E2;
+}
 
 class LoaderRunTest : public ::testing::TestWithParam<LoaderCase> {};
 
@@ -87,41 +89,66 @@ std::vector<Segment> threeLayers() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderRunTest,
     ::testing::Values(
-        LoaderCase{"SeveralSegments", "dos2-sd",
-                   {filled(0x2000, 100), filled(0x3000, 300), filled(0x2100, 1000),
-                    runAt(0x2000)},
-                   0x2000, {}, 0x0700},
-        LoaderCase{"InitSegments", "dos2-sd",
+        LoaderCase{"SeveralSegments",
+                   "dos2-sd",
+                   {filled(0x2000, 100), filled(0x3000, 300), filled(0x2100, 1000), runAt(0x2000)},
+                   0x2000,
+                   {},
+                   0x0700},
+        LoaderCase{"InitSegments",
+                   "dos2-sd",
                    {filled(0x4000, 50), initAt(0x4000), filled(0x5000, 600), initAt(0x5000),
                     filled(0x6000, 10), runAt(0x6000)},
-                   0x6000, {0x4000, 0x5000}, 0x0700},
-        LoaderCase{"InitAndRunInOneSegment", "dos2-sd",
+                   0x6000,
+                   {0x4000, 0x5000},
+                   0x0700},
+        LoaderCase{"InitAndRunInOneSegment",
+                   "dos2-sd",
                    {filled(0x3000, 40), Segment{0x02E0, {0x10, 0x30, 0x00, 0x30}, 0}},
-                   0x3010, {0x3000}, 0x0700},
-        LoaderCase{"RunSegmentFirst", "dos2-sd", {runAt(0x2100), filled(0x2100, 200)}, 0x2100,
-                   {}, 0x0700},
-        LoaderCase{"NoRunStartsAtFirstSegment", "dos2-sd",
-                   {filled(0x3000, 20), filled(0x2000, 20)}, 0x3000, {}, 0x0700},
-        LoaderCase{"MarkersBetweenSegments", "dos2-sd",
-                   {filled(0x2000, 10, 2), filled(0x2100, 10, 1), filled(0x2200, 10, 3),
-                    runAt(0x2000, 1)},
-                   0x2000, {}, 0x0700},
-        LoaderCase{"SegmentsAroundTheLoader", "dos2-sd",
-                   {filled(0x0600, 256), filled(0x0900, 100), runAt(0x0600)}, 0x0600, {},
+                   0x3010,
+                   {0x3000},
                    0x0700},
-        LoaderCase{"LoaderMovedAboveSegments", "dos2-sd",
-                   {filled(0x0700, 0x900), runAt(0x0700)}, 0x0700, {}, 0x1000},
-        LoaderCase{"LoaderMovedBelowSegments", "dos2-dd",
-                   {filled(0x0700, 0x9400), initAt(0x0700), runAt(0x9000)}, 0x9000, {0x0700},
+        LoaderCase{
+            "RunSegmentFirst", "dos2-sd", {runAt(0x2100), filled(0x2100, 200)}, 0x2100, {}, 0x0700},
+        LoaderCase{"NoRunStartsAtFirstSegment",
+                   "dos2-sd",
+                   {filled(0x3000, 20), filled(0x2000, 20)},
+                   0x3000,
+                   {},
+                   0x0700},
+        LoaderCase{
+            "MarkersBetweenSegments",
+            "dos2-sd",
+            {filled(0x2000, 10, 2), filled(0x2100, 10, 1), filled(0x2200, 10, 3), runAt(0x2000, 1)},
+            0x2000,
+            {},
+            0x0700},
+        LoaderCase{"SegmentsAroundTheLoader",
+                   "dos2-sd",
+                   {filled(0x0600, 256), filled(0x0900, 100), runAt(0x0600)},
+                   0x0600,
+                   {},
+                   0x0700},
+        LoaderCase{"LoaderMovedAboveSegments",
+                   "dos2-sd",
+                   {filled(0x0700, 0x900), runAt(0x0700)},
+                   0x0700,
+                   {},
+                   0x1000},
+        LoaderCase{"LoaderMovedBelowSegments",
+                   "dos2-dd",
+                   {filled(0x0700, 0x9400), initAt(0x0700), runAt(0x9000)},
+                   0x9000,
+                   {0x0700},
                    0x0400},
-        LoaderCase{"DoubleDensity", "dos2-dd",
-                   {filled(0x0400, 0x300), filled(0x0A00, 5000), initAt(0x0A00),
-                    runAt(0x0A10)},
-                   0x0A10, {0x0A00}, 0x0700},
-        LoaderCase{"EnhancedDensityHighSectors", "dos25-ed", threeLayers(), 0x1000, {},
+        LoaderCase{"DoubleDensity",
+                   "dos2-dd",
+                   {filled(0x0400, 0x300), filled(0x0A00, 5000), initAt(0x0A00), runAt(0x0A10)},
+                   0x0A10,
+                   {0x0A00},
                    0x0700},
-        LoaderCase{"MyDosWholeSectorLinks", "mydos-dd-big", threeLayers(), 0x1000, {},
-                   0x0700}),
+        LoaderCase{"EnhancedDensityHighSectors", "dos25-ed", threeLayers(), 0x1000, {}, 0x0700},
+        LoaderCase{"MyDosWholeSectorLinks", "mydos-dd-big", threeLayers(), 0x1000, {}, 0x0700}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a damaged disk does to the loader: a message on the first screen line, and it stops.
@@ -161,41 +188,43 @@ TEST_P(LoaderDamageTest, ShowsAMessageAndStops) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderDamageTest,
-    ::testing::Values(
-        DamageCase{"ReadError", "READ ERROR", nullptr, 1},
-        DamageCase{"NoLoadFile", "BAD FILE",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       sectorBytes(e, chain[0])[0] = 'H';
-                   }},
-        DamageCase{"EndBelowStart", "BAD FILE",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       sectorBytes(e, chain[0])[5] = 0x20;  // end $20xx below start $3000
-                   }},
-        DamageCase{"CutShort", "BAD FILE",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       sectorBytes(e, chain.back())[127] -= 10;
-                   }},
-        DamageCase{"WrongFileNumber", "BAD FILE",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       sectorBytes(e, chain[1])[125] ^= 0x04;
-                   }},
-        DamageCase{"ChainLoops", "BAD FILE",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       // The last sector, emptied, links to itself: no byte ever comes.
-                       uint8_t* last = sectorBytes(e, chain.back());
-                       last[125] = static_cast<uint8_t>((last[125] & 0xFC) | chain.back() >> 8);
-                       last[126] = static_cast<uint8_t>(chain.back() & 0xFF);
-                       last[127] = 0;
-                   }},
-        DamageCase{"SegmentOverTheLoader", "OVERLAP",
-                   [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
-                       // The program loads at $3000; a loader there is in the way.
-                       disk::BootLoaderSetup s = *disk::recogniseBootLoader(
-                           std::span<const uint8_t>(e.bytes()).subspan(16, 384));
-                       s.base = 0x3000;
-                       (void)chain;
-                       e.setBootSectors(disk::bootLoaderSectors(s));
-                   }}),
+    ::testing::Values(DamageCase{"ReadError", "READ ERROR", nullptr, 1},
+                      DamageCase{"NoLoadFile", "BAD FILE",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     sectorBytes(e, chain[0])[0] = 'H';
+                                 }},
+                      DamageCase{"EndBelowStart", "BAD FILE",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     sectorBytes(e, chain[0])[5] =
+                                         0x20;  // end $20xx below start $3000
+                                 }},
+                      DamageCase{"CutShort", "BAD FILE",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     sectorBytes(e, chain.back())[127] -= 10;
+                                 }},
+                      DamageCase{"WrongFileNumber", "BAD FILE",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     sectorBytes(e, chain[1])[125] ^= 0x04;
+                                 }},
+                      DamageCase{"ChainLoops", "BAD FILE",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     // The last sector, emptied, links to itself: no byte ever
+                                     // comes.
+                                     uint8_t* last = sectorBytes(e, chain.back());
+                                     last[125] = static_cast<uint8_t>((last[125] & 0xFC) |
+                                                                      chain.back() >> 8);
+                                     last[126] = static_cast<uint8_t>(chain.back() & 0xFF);
+                                     last[127] = 0;
+                                 }},
+                      DamageCase{"SegmentOverTheLoader", "OVERLAP",
+                                 [](disk::DiskEditor& e, const std::vector<int32_t>& chain) {
+                                     // The program loads at $3000; a loader there is in the way.
+                                     disk::BootLoaderSetup s = *disk::recogniseBootLoader(
+                                         std::span<const uint8_t>(e.bytes()).subspan(16, 384));
+                                     s.base = 0x3000;
+                                     (void)chain;
+                                     e.setBootSectors(disk::bootLoaderSectors(s));
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,7 +33,11 @@ std::string program(uint16_t start, std::size_t n, int layers = 1) {
               static_cast<char>(end & 0xFF), static_cast<char>(end >> 8)};
         for (std::size_t k = 0; k < n; ++k) b += static_cast<char>(k * 13 + l);
     }
-    b += {'\xE0', '\x02', '\xE1', '\x02', static_cast<char>(start & 0xFF),
+    b += {'\xE0',
+          '\x02',
+          '\xE1',
+          '\x02',
+          static_cast<char>(start & 0xFF),
           static_cast<char>(start >> 8)};
     return b;
 }
@@ -58,7 +62,9 @@ TEST_F(CliBootDisk, MakesADosDiskThatListsReadsBackAndNamesItsLoader) {
           FormatCase{{"--format", "dos2-dd"}, "dd.atr", "$0700-$097F", 720},
           FormatCase{{"--format", "dos25-ed"}, "ed.xfd", "$0700-$08FF", 1040},
           FormatCase{{"--format", "mydos", "--sectors", "2000", "--sector-size", "256"},
-                     "big.atr", "$0700-$097F", 2000}}) {
+                     "big.atr",
+                     "$0700-$097F",
+                     2000}}) {
         std::vector<std::string> args = {"boot-disk", at("game.xex"), at(c.image)};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliRun made = runCli(args);
@@ -77,8 +83,9 @@ TEST_F(CliBootDisk, MakesADosDiskThatListsReadsBackAndNamesItsLoader) {
         EXPECT_EQ(j["boot_loader"]["address"], 0x0700);
         fs::remove(at("back.xex"));
     }
-    EXPECT_NE(runCli({"info", at("sd.atr")}).out.find("boot loader: KORVEL 1 at $0700, runs GAME.XEX"),
-              std::string::npos);
+    EXPECT_NE(
+        runCli({"info", at("sd.atr")}).out.find("boot loader: KORVEL 1 at $0700, runs GAME.XEX"),
+        std::string::npos);
 }
 
 TEST_F(CliBootDisk, TakesTheSmallestStandardFormatThatHoldsTheProgramAndMovesTheLoader) {
@@ -105,11 +112,14 @@ TEST_F(CliBootDisk, RefusesWhatCannotBootInWordsAndWritesNothing) {
     const std::string good = program(0x2000, 100);
     for (const RefusalCase& c :
          {RefusalCase{"text.xex", "HELLO", {}, "Not a binary load file (header at byte 0)"},
-          RefusalCase{"cut.xex", good.substr(0, 50), {}, "Load file ends inside the segment at byte 2"},
-          RefusalCase{"full.xex", program(0x0400, 0x9800), {},
+          RefusalCase{
+              "cut.xex", good.substr(0, 50), {}, "Load file ends inside the segment at byte 2"},
+          RefusalCase{"full.xex",
+                      program(0x0400, 0x9800),
+                      {},
                       "leave no 512 bytes on whole pages below $9C00"},
-          RefusalCase{"huge.xex", program(0x2000, 0x8000, 4), {"--format", "dos2-sd"},
-                      "Disk too full"},
+          RefusalCase{
+              "huge.xex", program(0x2000, 0x8000, 4), {"--format", "dos2-sd"}, "Disk too full"},
           RefusalCase{"verylongname.xex", good, {}, "give --name NAME"}}) {
         spill(at(c.name), c.program);
         std::vector<std::string> args = {"boot-disk", at(c.name), at("out.atr")};
@@ -122,8 +132,9 @@ TEST_F(CliBootDisk, RefusesWhatCannotBootInWordsAndWritesNothing) {
     const CliRun de = runCli({"boot-disk", at("text.xex"), at("out.atr"), "--lang", "de"});
     EXPECT_NE(de.err.find("Kein Binär-Ladefile"), std::string::npos) << de.err;
     spill(at("out.atr"), "mine");
-    EXPECT_EQ(runCli({"boot-disk", at("verylongname.xex"), at("out.atr"), "--name", "GAME.COM"}).status,
-              1);
+    EXPECT_EQ(
+        runCli({"boot-disk", at("verylongname.xex"), at("out.atr"), "--name", "GAME.COM"}).status,
+        1);
     EXPECT_EQ(slurp(at("out.atr")), "mine");
 }
 
@@ -139,8 +150,8 @@ TEST_F(CliBootDisk, BuildBootsIntoTheNamedFileOfTheFolder) {
     EXPECT_NE(runCli({"info", at("disk.atr")}).out.find("runs GAMES>PAC.XEX"), std::string::npos);
     EXPECT_EQ(runCli({"check", at("disk.atr")}).status, 0);
 
-    const CliRun missing = runCli({"build", tree.string(), at("b.atr"), "--format", "mydos-sd",
-                                   "--autorun", "pac.xex"});
+    const CliRun missing = runCli(
+        {"build", tree.string(), at("b.atr"), "--format", "mydos-sd", "--autorun", "pac.xex"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("--autorun: no such file in the folder"), std::string::npos);
     const CliRun text = runCli({"build", tree.string(), at("b.atr"), "--format", "mydos-sd",

@@ -366,8 +366,8 @@ TEST_F(DiskChangeTest, BootDiskFromProgramIsWrittenListedAndSelected) {
     open();
     EXPECT_EQ(window->changeAction(ChangeAct::BootDisk)->text(), "Startdiskette aus Programm …");
     // FF FF, $2000-$2003, RUN $2000.
-    const Bytes game = {0xFF, 0xFF, 0x00, 0x20, 0x03, 0x20, 1, 2, 3, 4,
-                        0xE0, 0x02, 0xE1, 0x02, 0x00, 0x20};
+    const Bytes game = {0xFF, 0xFF, 0x00, 0x20, 0x03, 0x20, 1,    2,
+                        3,    4,    0xE0, 0x02, 0xE1, 0x02, 0x00, 0x20};
     writeBytes(pc.path(), "game.xex", game);
     changeDialogs.program = (pc.path() / "game.xex").string();
     changeDialogs.request = app::NewImageRequest{"boot", 2, 720, 128};  // DOS 2.0D

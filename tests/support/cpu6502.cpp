@@ -22,9 +22,13 @@ uint16_t Cpu6502::word(uint16_t address) const {
     return static_cast<uint16_t>(mem[address] | mem[static_cast<uint16_t>(address + 1)] << 8);
 }
 
-void Cpu6502::push(uint8_t value) { mem[0x100 + sp--] = value; }
+void Cpu6502::push(uint8_t value) {
+    mem[0x100 + sp--] = value;
+}
 
-uint8_t Cpu6502::pull() { return mem[0x100 + ++sp]; }
+uint8_t Cpu6502::pull() {
+    return mem[0x100 + ++sp];
+}
 
 void Cpu6502::rts() {
     const uint8_t lo = pull();
@@ -114,13 +118,27 @@ bool Cpu6502::step() {
 
     uint16_t ea = 0;  // effective address of the operand
     switch (op->type) {
-        case viewers::IMMEDIATE: ea = static_cast<uint16_t>(at + 1); break;
-        case viewers::ZERO_PAGE: ea = b1; break;
-        case viewers::ZERO_PAGE_X: ea = static_cast<uint8_t>(b1 + x); break;
-        case viewers::ZERO_PAGE_Y: ea = static_cast<uint8_t>(b1 + y); break;
-        case viewers::ABSOLUTE: ea = w; break;
-        case viewers::ABSOLUTE_X: ea = static_cast<uint16_t>(w + x); break;
-        case viewers::ABSOLUTE_Y: ea = static_cast<uint16_t>(w + y); break;
+        case viewers::IMMEDIATE:
+            ea = static_cast<uint16_t>(at + 1);
+            break;
+        case viewers::ZERO_PAGE:
+            ea = b1;
+            break;
+        case viewers::ZERO_PAGE_X:
+            ea = static_cast<uint8_t>(b1 + x);
+            break;
+        case viewers::ZERO_PAGE_Y:
+            ea = static_cast<uint8_t>(b1 + y);
+            break;
+        case viewers::ABSOLUTE:
+            ea = w;
+            break;
+        case viewers::ABSOLUTE_X:
+            ea = static_cast<uint16_t>(w + x);
+            break;
+        case viewers::ABSOLUTE_Y:
+            ea = static_cast<uint16_t>(w + y);
+            break;
         case viewers::INDEXED_INDIRECT: {
             const auto p = static_cast<uint8_t>(b1 + x);
             ea = static_cast<uint16_t>(mem[p] | mem[static_cast<uint8_t>(p + 1)] << 8);
@@ -132,7 +150,8 @@ bool Cpu6502::step() {
         case viewers::INDIRECT:  // the NMOS chip takes the high byte from the same page
             ea = static_cast<uint16_t>(mem[w] | mem[(w & 0xFF00) | ((w + 1) & 0xFF)] << 8);
             break;
-        default: break;
+        default:
+            break;
     }
     const bool acc = op->type == viewers::ACCUMULATOR;
     auto load = [&] { return mem[ea]; };
@@ -143,68 +162,118 @@ bool Cpu6502::step() {
         setNZ(r);
     };
     const std::string_view m = op->mnemonic;
-    if (m == "LDA") setNZ(a = load());
-    else if (m == "LDX") setNZ(x = load());
-    else if (m == "LDY") setNZ(y = load());
-    else if (m == "STA") mem[ea] = a;
-    else if (m == "STX") mem[ea] = x;
-    else if (m == "STY") mem[ea] = y;
-    else if (m == "ADC") adc(load());
-    else if (m == "SBC") sbc(load());
-    else if (m == "AND") setNZ(a &= load());
-    else if (m == "ORA") setNZ(a |= load());
-    else if (m == "EOR") setNZ(a ^= load());
-    else if (m == "CMP") compare(a, load());
-    else if (m == "CPX") compare(x, load());
-    else if (m == "CPY") compare(y, load());
+    if (m == "LDA")
+        setNZ(a = load());
+    else if (m == "LDX")
+        setNZ(x = load());
+    else if (m == "LDY")
+        setNZ(y = load());
+    else if (m == "STA")
+        mem[ea] = a;
+    else if (m == "STX")
+        mem[ea] = x;
+    else if (m == "STY")
+        mem[ea] = y;
+    else if (m == "ADC")
+        adc(load());
+    else if (m == "SBC")
+        sbc(load());
+    else if (m == "AND")
+        setNZ(a &= load());
+    else if (m == "ORA")
+        setNZ(a |= load());
+    else if (m == "EOR")
+        setNZ(a ^= load());
+    else if (m == "CMP")
+        compare(a, load());
+    else if (m == "CPX")
+        compare(x, load());
+    else if (m == "CPY")
+        compare(y, load());
     else if (m == "BIT") {
         const uint8_t value = load();
         z = (a & value) == 0;
         n = value & 0x80;
         v = value & 0x40;
-    } else if (m == "INC") modify([](uint8_t b) { return static_cast<uint8_t>(b + 1); });
-    else if (m == "DEC") modify([](uint8_t b) { return static_cast<uint8_t>(b - 1); });
-    else if (m == "ASL") modify([this](uint8_t b) { c = b & 0x80; return static_cast<uint8_t>(b << 1); });
-    else if (m == "LSR") modify([this](uint8_t b) { c = b & 1; return static_cast<uint8_t>(b >> 1); });
-    else if (m == "ROL") modify([this](uint8_t b) {
-        const bool in = c;
-        c = b & 0x80;
-        return static_cast<uint8_t>(b << 1 | (in ? 1 : 0));
-    });
-    else if (m == "ROR") modify([this](uint8_t b) {
-        const bool in = c;
-        c = b & 1;
-        return static_cast<uint8_t>(b >> 1 | (in ? 0x80 : 0));
-    });
-    else if (m == "INX") setNZ(++x);
-    else if (m == "INY") setNZ(++y);
-    else if (m == "DEX") setNZ(--x);
-    else if (m == "DEY") setNZ(--y);
-    else if (m == "TAX") setNZ(x = a);
-    else if (m == "TAY") setNZ(y = a);
-    else if (m == "TXA") setNZ(a = x);
-    else if (m == "TYA") setNZ(a = y);
-    else if (m == "TSX") setNZ(x = sp);
-    else if (m == "TXS") sp = x;
-    else if (m == "PHA") push(a);
-    else if (m == "PLA") setNZ(a = pull());
-    else if (m == "PHP") push(status(true));
-    else if (m == "PLP") setStatus(pull());
-    else if (m == "BCC") branch(!c, b1);
-    else if (m == "BCS") branch(c, b1);
-    else if (m == "BEQ") branch(z, b1);
-    else if (m == "BNE") branch(!z, b1);
-    else if (m == "BMI") branch(n, b1);
-    else if (m == "BPL") branch(!n, b1);
-    else if (m == "BVC") branch(!v, b1);
-    else if (m == "BVS") branch(v, b1);
-    else if (m == "JMP") pc = ea;
+    } else if (m == "INC")
+        modify([](uint8_t b) { return static_cast<uint8_t>(b + 1); });
+    else if (m == "DEC")
+        modify([](uint8_t b) { return static_cast<uint8_t>(b - 1); });
+    else if (m == "ASL")
+        modify([this](uint8_t b) {
+            c = b & 0x80;
+            return static_cast<uint8_t>(b << 1);
+        });
+    else if (m == "LSR")
+        modify([this](uint8_t b) {
+            c = b & 1;
+            return static_cast<uint8_t>(b >> 1);
+        });
+    else if (m == "ROL")
+        modify([this](uint8_t b) {
+            const bool in = c;
+            c = b & 0x80;
+            return static_cast<uint8_t>(b << 1 | (in ? 1 : 0));
+        });
+    else if (m == "ROR")
+        modify([this](uint8_t b) {
+            const bool in = c;
+            c = b & 1;
+            return static_cast<uint8_t>(b >> 1 | (in ? 0x80 : 0));
+        });
+    else if (m == "INX")
+        setNZ(++x);
+    else if (m == "INY")
+        setNZ(++y);
+    else if (m == "DEX")
+        setNZ(--x);
+    else if (m == "DEY")
+        setNZ(--y);
+    else if (m == "TAX")
+        setNZ(x = a);
+    else if (m == "TAY")
+        setNZ(y = a);
+    else if (m == "TXA")
+        setNZ(a = x);
+    else if (m == "TYA")
+        setNZ(a = y);
+    else if (m == "TSX")
+        setNZ(x = sp);
+    else if (m == "TXS")
+        sp = x;
+    else if (m == "PHA")
+        push(a);
+    else if (m == "PLA")
+        setNZ(a = pull());
+    else if (m == "PHP")
+        push(status(true));
+    else if (m == "PLP")
+        setStatus(pull());
+    else if (m == "BCC")
+        branch(!c, b1);
+    else if (m == "BCS")
+        branch(c, b1);
+    else if (m == "BEQ")
+        branch(z, b1);
+    else if (m == "BNE")
+        branch(!z, b1);
+    else if (m == "BMI")
+        branch(n, b1);
+    else if (m == "BPL")
+        branch(!n, b1);
+    else if (m == "BVC")
+        branch(!v, b1);
+    else if (m == "BVS")
+        branch(v, b1);
+    else if (m == "JMP")
+        pc = ea;
     else if (m == "JSR") {
         const auto ret = static_cast<uint16_t>(pc - 1);
         push(static_cast<uint8_t>(ret >> 8));
         push(static_cast<uint8_t>(ret & 0xFF));
         pc = ea;
-    } else if (m == "RTS") rts();
+    } else if (m == "RTS")
+        rts();
     else if (m == "RTI") {
         setStatus(pull());
         const uint8_t lo = pull();
@@ -216,14 +285,20 @@ bool Cpu6502::step() {
         push(status(true));
         i = true;
         pc = word(0xFFFE);
-    }
-    else if (m == "CLC") c = false;
-    else if (m == "SEC") c = true;
-    else if (m == "CLD") d = false;
-    else if (m == "SED") d = true;
-    else if (m == "CLI") i = false;
-    else if (m == "SEI") i = true;
-    else if (m == "CLV") v = false;
+    } else if (m == "CLC")
+        c = false;
+    else if (m == "SEC")
+        c = true;
+    else if (m == "CLD")
+        d = false;
+    else if (m == "SED")
+        d = true;
+    else if (m == "CLI")
+        i = false;
+    else if (m == "SEI")
+        i = true;
+    else if (m == "CLV")
+        v = false;
     // NOP and the rest: nothing to do
     return true;
 }
