@@ -3,6 +3,7 @@
 #include "support/cpu6502.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "viewers/opcode_table.h"
 
@@ -108,6 +109,131 @@ void Cpu6502::branch(bool taken, uint8_t offset) {
     if (taken) pc = static_cast<uint16_t>(pc + static_cast<int8_t>(offset));
 }
 
+uint8_t& Cpu6502::target(const Operand& o) {
+    return o.acc ? a : mem[o.ea];
+}
+
+void Cpu6502::modify(const Operand& o, uint8_t (*f)(Cpu6502&, uint8_t)) {
+    uint8_t& t = target(o);
+    t = f(*this, t);
+    setNZ(t);
+}
+
+// Every documented mnemonic and what it does with its operand; NOP is absent: it does nothing.
+const std::unordered_map<std::string_view, Cpu6502::Operation>& Cpu6502::operations() {
+    using C = Cpu6502;
+    using O = const Operand&;
+    static const std::unordered_map<std::string_view, Operation> table = {
+        {"LDA", [](C& c, O o) { c.setNZ(c.a = c.mem[o.ea]); }},
+        {"LDX", [](C& c, O o) { c.setNZ(c.x = c.mem[o.ea]); }},
+        {"LDY", [](C& c, O o) { c.setNZ(c.y = c.mem[o.ea]); }},
+        {"STA", [](C& c, O o) { c.mem[o.ea] = c.a; }},
+        {"STX", [](C& c, O o) { c.mem[o.ea] = c.x; }},
+        {"STY", [](C& c, O o) { c.mem[o.ea] = c.y; }},
+        {"ADC", [](C& c, O o) { c.adc(c.mem[o.ea]); }},
+        {"SBC", [](C& c, O o) { c.sbc(c.mem[o.ea]); }},
+        {"AND", [](C& c, O o) { c.setNZ(c.a &= c.mem[o.ea]); }},
+        {"ORA", [](C& c, O o) { c.setNZ(c.a |= c.mem[o.ea]); }},
+        {"EOR", [](C& c, O o) { c.setNZ(c.a ^= c.mem[o.ea]); }},
+        {"CMP", [](C& c, O o) { c.compare(c.a, c.mem[o.ea]); }},
+        {"CPX", [](C& c, O o) { c.compare(c.x, c.mem[o.ea]); }},
+        {"CPY", [](C& c, O o) { c.compare(c.y, c.mem[o.ea]); }},
+        {"BIT",
+         [](C& c, O o) {
+             const uint8_t value = c.mem[o.ea];
+             c.z = (c.a & value) == 0;
+             c.n = value & 0x80;
+             c.v = value & 0x40;
+         }},
+        {"INC", [](C& c, O o) { c.modify(o, [](C&, uint8_t b) { return uint8_t(b + 1); }); }},
+        {"DEC", [](C& c, O o) { c.modify(o, [](C&, uint8_t b) { return uint8_t(b - 1); }); }},
+        {"ASL",
+         [](C& c, O o) {
+             c.modify(o, [](C& k, uint8_t b) {
+                 k.c = b & 0x80;
+                 return uint8_t(b << 1);
+             });
+         }},
+        {"LSR",
+         [](C& c, O o) {
+             c.modify(o, [](C& k, uint8_t b) {
+                 k.c = b & 1;
+                 return uint8_t(b >> 1);
+             });
+         }},
+        {"ROL",
+         [](C& c, O o) {
+             c.modify(o, [](C& k, uint8_t b) {
+                 const bool in = k.c;
+                 k.c = b & 0x80;
+                 return uint8_t(b << 1 | (in ? 1 : 0));
+             });
+         }},
+        {"ROR",
+         [](C& c, O o) {
+             c.modify(o, [](C& k, uint8_t b) {
+                 const bool in = k.c;
+                 k.c = b & 1;
+                 return uint8_t(b >> 1 | (in ? 0x80 : 0));
+             });
+         }},
+        {"INX", [](C& c, O) { c.setNZ(++c.x); }},
+        {"INY", [](C& c, O) { c.setNZ(++c.y); }},
+        {"DEX", [](C& c, O) { c.setNZ(--c.x); }},
+        {"DEY", [](C& c, O) { c.setNZ(--c.y); }},
+        {"TAX", [](C& c, O) { c.setNZ(c.x = c.a); }},
+        {"TAY", [](C& c, O) { c.setNZ(c.y = c.a); }},
+        {"TXA", [](C& c, O) { c.setNZ(c.a = c.x); }},
+        {"TYA", [](C& c, O) { c.setNZ(c.a = c.y); }},
+        {"TSX", [](C& c, O) { c.setNZ(c.x = c.sp); }},
+        {"TXS", [](C& c, O) { c.sp = c.x; }},
+        {"PHA", [](C& c, O) { c.push(c.a); }},
+        {"PLA", [](C& c, O) { c.setNZ(c.a = c.pull()); }},
+        {"PHP", [](C& c, O) { c.push(c.status(true)); }},
+        {"PLP", [](C& c, O) { c.setStatus(c.pull()); }},
+        {"BCC", [](C& c, O o) { c.branch(!c.c, o.b1); }},
+        {"BCS", [](C& c, O o) { c.branch(c.c, o.b1); }},
+        {"BEQ", [](C& c, O o) { c.branch(c.z, o.b1); }},
+        {"BNE", [](C& c, O o) { c.branch(!c.z, o.b1); }},
+        {"BMI", [](C& c, O o) { c.branch(c.n, o.b1); }},
+        {"BPL", [](C& c, O o) { c.branch(!c.n, o.b1); }},
+        {"BVC", [](C& c, O o) { c.branch(!c.v, o.b1); }},
+        {"BVS", [](C& c, O o) { c.branch(c.v, o.b1); }},
+        {"JMP", [](C& c, O o) { c.pc = o.ea; }},
+        {"JSR",
+         [](C& c, O o) {
+             const auto ret = static_cast<uint16_t>(c.pc - 1);
+             c.push(static_cast<uint8_t>(ret >> 8));
+             c.push(static_cast<uint8_t>(ret & 0xFF));
+             c.pc = o.ea;
+         }},
+        {"RTS", [](C& c, O) { c.rts(); }},
+        {"RTI",
+         [](C& c, O) {
+             c.setStatus(c.pull());
+             const uint8_t lo = c.pull();
+             c.pc = static_cast<uint16_t>(lo | c.pull() << 8);
+         }},
+        {"BRK",
+         [](C& c, O o) {
+             const auto ret = static_cast<uint16_t>(o.at + 2);
+             c.push(static_cast<uint8_t>(ret >> 8));
+             c.push(static_cast<uint8_t>(ret & 0xFF));
+             c.push(c.status(true));
+             c.i = true;
+             c.pc = c.word(0xFFFE);
+         }},
+        {"CLC", [](C& c, O) { c.c = false; }},
+        {"SEC", [](C& c, O) { c.c = true; }},
+        {"CLD", [](C& c, O) { c.d = false; }},
+        {"SED", [](C& c, O) { c.d = true; }},
+        {"CLI", [](C& c, O) { c.i = false; }},
+        {"SEI", [](C& c, O) { c.i = true; }},
+        {"CLV", [](C& c, O) { c.v = false; }},
+    };
+    return table;
+}
+
 bool Cpu6502::step() {
     const viewers::Opcode* op = viewers::findOpcode(mem[pc]);
     if (op == nullptr) return false;
@@ -153,153 +279,9 @@ bool Cpu6502::step() {
         default:
             break;
     }
-    const bool acc = op->type == viewers::ACCUMULATOR;
-    auto load = [&] { return mem[ea]; };
-    // Read-modify-write on memory or, for the accumulator forms, on A.
-    auto modify = [&](auto f) {
-        const uint8_t r = f(acc ? a : mem[ea]);
-        (acc ? a : mem[ea]) = r;
-        setNZ(r);
-    };
-    const std::string_view m = op->mnemonic;
-    if (m == "LDA")
-        setNZ(a = load());
-    else if (m == "LDX")
-        setNZ(x = load());
-    else if (m == "LDY")
-        setNZ(y = load());
-    else if (m == "STA")
-        mem[ea] = a;
-    else if (m == "STX")
-        mem[ea] = x;
-    else if (m == "STY")
-        mem[ea] = y;
-    else if (m == "ADC")
-        adc(load());
-    else if (m == "SBC")
-        sbc(load());
-    else if (m == "AND")
-        setNZ(a &= load());
-    else if (m == "ORA")
-        setNZ(a |= load());
-    else if (m == "EOR")
-        setNZ(a ^= load());
-    else if (m == "CMP")
-        compare(a, load());
-    else if (m == "CPX")
-        compare(x, load());
-    else if (m == "CPY")
-        compare(y, load());
-    else if (m == "BIT") {
-        const uint8_t value = load();
-        z = (a & value) == 0;
-        n = value & 0x80;
-        v = value & 0x40;
-    } else if (m == "INC")
-        modify([](uint8_t b) { return static_cast<uint8_t>(b + 1); });
-    else if (m == "DEC")
-        modify([](uint8_t b) { return static_cast<uint8_t>(b - 1); });
-    else if (m == "ASL")
-        modify([this](uint8_t b) {
-            c = b & 0x80;
-            return static_cast<uint8_t>(b << 1);
-        });
-    else if (m == "LSR")
-        modify([this](uint8_t b) {
-            c = b & 1;
-            return static_cast<uint8_t>(b >> 1);
-        });
-    else if (m == "ROL")
-        modify([this](uint8_t b) {
-            const bool in = c;
-            c = b & 0x80;
-            return static_cast<uint8_t>(b << 1 | (in ? 1 : 0));
-        });
-    else if (m == "ROR")
-        modify([this](uint8_t b) {
-            const bool in = c;
-            c = b & 1;
-            return static_cast<uint8_t>(b >> 1 | (in ? 0x80 : 0));
-        });
-    else if (m == "INX")
-        setNZ(++x);
-    else if (m == "INY")
-        setNZ(++y);
-    else if (m == "DEX")
-        setNZ(--x);
-    else if (m == "DEY")
-        setNZ(--y);
-    else if (m == "TAX")
-        setNZ(x = a);
-    else if (m == "TAY")
-        setNZ(y = a);
-    else if (m == "TXA")
-        setNZ(a = x);
-    else if (m == "TYA")
-        setNZ(a = y);
-    else if (m == "TSX")
-        setNZ(x = sp);
-    else if (m == "TXS")
-        sp = x;
-    else if (m == "PHA")
-        push(a);
-    else if (m == "PLA")
-        setNZ(a = pull());
-    else if (m == "PHP")
-        push(status(true));
-    else if (m == "PLP")
-        setStatus(pull());
-    else if (m == "BCC")
-        branch(!c, b1);
-    else if (m == "BCS")
-        branch(c, b1);
-    else if (m == "BEQ")
-        branch(z, b1);
-    else if (m == "BNE")
-        branch(!z, b1);
-    else if (m == "BMI")
-        branch(n, b1);
-    else if (m == "BPL")
-        branch(!n, b1);
-    else if (m == "BVC")
-        branch(!v, b1);
-    else if (m == "BVS")
-        branch(v, b1);
-    else if (m == "JMP")
-        pc = ea;
-    else if (m == "JSR") {
-        const auto ret = static_cast<uint16_t>(pc - 1);
-        push(static_cast<uint8_t>(ret >> 8));
-        push(static_cast<uint8_t>(ret & 0xFF));
-        pc = ea;
-    } else if (m == "RTS")
-        rts();
-    else if (m == "RTI") {
-        setStatus(pull());
-        const uint8_t lo = pull();
-        pc = static_cast<uint16_t>(lo | pull() << 8);
-    } else if (m == "BRK") {
-        const auto ret = static_cast<uint16_t>(at + 2);
-        push(static_cast<uint8_t>(ret >> 8));
-        push(static_cast<uint8_t>(ret & 0xFF));
-        push(status(true));
-        i = true;
-        pc = word(0xFFFE);
-    } else if (m == "CLC")
-        c = false;
-    else if (m == "SEC")
-        c = true;
-    else if (m == "CLD")
-        d = false;
-    else if (m == "SED")
-        d = true;
-    else if (m == "CLI")
-        i = false;
-    else if (m == "SEI")
-        i = true;
-    else if (m == "CLV")
-        v = false;
-    // NOP and the rest: nothing to do
+    const auto run = operations().find(op->mnemonic);
+    if (run != operations().end())
+        run->second(*this, {ea, op->type == viewers::ACCUMULATOR, b1, at});
     return true;
 }
 

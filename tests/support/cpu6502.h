@@ -4,6 +4,8 @@
 // points by looking at `pc` before each step.
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 namespace korvel::test {
 
@@ -25,6 +27,17 @@ public:
     uint16_t word(uint16_t address) const;
 
 private:
+    // The operand of the instruction being run.
+    struct Operand {
+        uint16_t ea = 0;   // effective address (of the byte after the opcode when immediate)
+        bool acc = false;  // the accumulator form of a shift or rotate
+        uint8_t b1 = 0;    // the byte after the opcode (a branch's offset)
+        uint16_t at = 0;   // address of the opcode
+    };
+    using Operation = void (*)(Cpu6502&, const Operand&);
+    static const std::unordered_map<std::string_view, Operation>& operations();
+    uint8_t& target(const Operand& o);
+    void modify(const Operand& o, uint8_t (*f)(Cpu6502&, uint8_t));
     uint8_t status(bool brk) const;
     void setStatus(uint8_t p);
     void setNZ(uint8_t value);
