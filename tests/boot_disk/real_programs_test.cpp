@@ -40,9 +40,9 @@ std::vector<Program> loadFilesOfTheTestData() {
             if (!tree.entries[i].isFile()) continue;
             disk::FileContent c = disk::readEntry(f.disk, tree.entries[i]);
             if (c.end != disk::ChainEnd::Normal) continue;
-            out.push_back({e.path().filename().string() + ":" +
-                               tree.displayPath(static_cast<int32_t>(i)),
-                           std::move(c.bytes)});
+            out.push_back(
+                {e.path().filename().string() + ":" + tree.displayPath(static_cast<int32_t>(i)),
+                 std::move(c.bytes)});
         }
     }
     // Only what the writer takes: complete load files with room for the loader.
