@@ -13,6 +13,7 @@ enum class ChangeAct : uint8_t {
     Unlock,
     NewFolder,
     NewImage,
+    BootDisk,
     Undo,
     Count
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "lang/boot_disk_texts.h"
 #include "platform/qt_dialogs.h"
 
 namespace korvel::app {
@@ -61,6 +62,15 @@ std::vector<std::string> QtChangeDialogs::chooseFiles(const std::string& folder)
     for (const QString& f : QFileDialog::getOpenFileNames(parent_, caption, platform::toQt(folder)))
         files.push_back(platform::fromQt(f));
     return files;
+}
+
+std::optional<std::string> QtChangeDialogs::chooseProgram(const std::string& folder) {
+    const QString file = QFileDialog::getOpenFileName(
+        parent_, platform::toQt(sprache_.tx(lang::BOOT_DISK_ROWS, lang::BD_PICK_CAPTION)),
+        platform::toQt(folder),
+        platform::toQt(sprache_.tx(lang::BOOT_DISK_ROWS, lang::BD_PICK_FILTER)));
+    if (file.isEmpty()) return std::nullopt;
+    return platform::fromQt(file);
 }
 
 std::optional<NewImageRequest> QtChangeDialogs::newImage() {

@@ -33,6 +33,7 @@ public:
         : sprache_(sprache), parent_(parent) {}
     std::vector<std::string> chooseFiles(const std::string& folder) override;
     std::optional<NewImageRequest> newImage() override;
+    std::optional<std::string> chooseProgram(const std::string& folder) override;
 
 private:
     const lang::Sprache& sprache_;

@@ -57,46 +57,57 @@ void DiskChanges::newImage() {
     const auto request = dialogs_.newImage();
     if (m_.hooks.closed) m_.hooks.closed();
     if (!request) return;
+    const auto target = newImageTarget(*request);
+    if (!target) return;
+    writeNewImage(*target, disk::DiskEditor::format(target->layout, target->container), -1);
+}
+
+std::optional<DiskChanges::NewImageTarget> DiskChanges::newImageTarget(
+    const NewImageRequest& request) {
     const auto& formats = newImageFormats();
-    if (request->format < 0 || request->format >= static_cast<int>(formats.size())) return;
-    const NewImageFormat& f = formats[static_cast<std::size_t>(request->format)];
-    const auto name = imageFileName(request->name);
+    if (request.format < 0 || request.format >= static_cast<int>(formats.size()))
+        return std::nullopt;
+    const NewImageFormat& f = formats[static_cast<std::size_t>(request.format)];
+    const auto name = imageFileName(request.name);
     if (!name) {
-        say(lang::CG_IMAGE_NAME_BAD, request->name);
-        return;
+        say(lang::CG_IMAGE_NAME_BAD, request.name);
+        return std::nullopt;
     }
     const std::string path = disk::imagePath(m_.p.disk.PCPFAD, *name);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         say(lang::CG_IMAGE_EXISTS, path);
-        return;
+        return std::nullopt;
     }
     const bool any = f.sectorSize == 0;
-    if (any && (request->sectors < MYDOS_MIN_SECTORS || request->sectors > MYDOS_MAX_SECTORS)) {
+    if (any && (request.sectors < MYDOS_MIN_SECTORS || request.sectors > MYDOS_MAX_SECTORS)) {
         say(lang::CG_MYDOS_SIZE);
-        return;
+        return std::nullopt;
     }
-    const auto layout = any ? disk::layoutFor(f.kind, request->sectorSize, request->sectors)
+    const auto layout = any ? disk::layoutFor(f.kind, request.sectorSize, request.sectors)
                             : disk::layoutFor(f.kind, f.sectorSize, f.sectors);
     if (!layout) {
         say(lang::CG_MYDOS_SIZE);
-        return;
+        return std::nullopt;
     }
     const bool xfd = disk::isXfdName(*name);
     if (xfd && !disk::xfdHolds(layout->sectorSize, layout->sectorCount)) {
         say(lang::CG_XFD_SIZE, *name);
-        return;
+        return std::nullopt;
     }
-    const disk::DiskEditor editor =
-        disk::DiskEditor::format(*layout, xfd ? disk::Container::Xfd : disk::Container::Atr);
+    return NewImageTarget{*name, path, *layout, xfd ? disk::Container::Xfd : disk::Container::Atr};
+}
+
+void DiskChanges::writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor,
+                                int32_t first) {
     const disk::CheckReport report = disk::checkImage(editor.image());
     if (!report.healthy()) {
         say(lang::CG_RESULT_DAMAGED, disk::findingText(report.findings.front()));
         return;
     }
-    if (!saved(disk::saveNewImage(path, editor.bytes(), false))) return;
+    if (!saved(disk::saveNewImage(target.path, editor.bytes(), false))) return;
     m_.p.disk.rootLevel();
-    relist(*name, {});
+    relist(target.name, Pick{first, "", -1});
 }
 
 std::optional<std::string> DiskChanges::exportSelected(const std::string& folder) {

@@ -15,7 +15,7 @@
 //   delete, rename: imageListed and an Atari row is selected
 //   lock / unlock: as delete, for a file row that is unlocked / locked
 //   undo: imageListed and the last changes were made to that image
-//   new image: a PC folder is listed
+//   new image, boot disk from program: a PC folder is listed
 // "Listed for changing": the header names the image the working copy was built from, it is no
 // SpartaDOS disk, and the sector editor wrote no unsaved change into its working copy.
 #include <cstdint>
@@ -57,6 +57,8 @@ struct ChangeDialogs {
     virtual std::vector<std::string> chooseFiles(const std::string& folder) = 0;
     // The new image's name and format; nullopt when cancelled.
     virtual std::optional<NewImageRequest> newImage() = 0;
+    // The binary load file a boot disk is made from; nullopt when cancelled.
+    virtual std::optional<std::string> chooseProgram(const std::string& folder) = 0;
 };
 
 class DiskChanges {
@@ -89,6 +91,9 @@ public:
     void setLocked(bool locked);
     void newFolder();
     void newImage();
+    // "Startdiskette aus Programm": a binary load file, then the new image's name and format
+    // as for newImage; the image holds the program and boots into it.
+    void bootDisk();
     void undo();
     // Writes the selected file into `folder` under the name extract gives it; its path, or
     // nullopt (after an error box) when it could not be written.
@@ -130,6 +135,16 @@ private:
     // The row selected now, to be selected again after the listing.
     Pick selectedRow() const;
     void copyInto(std::string name, const std::vector<std::string>& paths);
+    // Where a new image goes and its geometry, checked; nullopt after saying what is wrong.
+    struct NewImageTarget {
+        std::string name;  // file name in the listed folder
+        std::string path;
+        disk::DosLayout layout;
+        disk::Container container = disk::Container::Atr;
+    };
+    std::optional<NewImageTarget> newImageTarget(const NewImageRequest& request);
+    // Writes a new image (healthy, checked) and lists it, selecting the entry from `first`.
+    void writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor, int32_t first);
 };
 
 }  // namespace korvel::app

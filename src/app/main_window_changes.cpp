@@ -49,6 +49,8 @@ const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)>& c
         {ChangeAct::NewImage, lang::CM_NEW_IMAGE, lang::CH_NEW_IMAGE,
          QKeySequence(Qt::CTRL | Qt::Key_N), false, "new_image",
          [](DiskChanges& c) { c.newImage(); }},
+        {ChangeAct::BootDisk, lang::CM_BOOT_DISK, 0, QKeySequence(), false, nullptr,
+         [](DiskChanges& c) { c.bootDisk(); }},
         {ChangeAct::Undo, lang::CM_UNDO, lang::CH_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace),
          false, "undo", [](DiskChanges& c) { c.undo(); }},
     }};
@@ -68,6 +70,7 @@ bool enabledNow(const DiskChanges& c, ChangeAct act) {
         case ChangeAct::Unlock:
             return c.canLock(false);
         case ChangeAct::NewImage:
+        case ChangeAct::BootDisk:
             return c.canNewImage();
         case ChangeAct::Undo:
             return c.canUndo();
@@ -189,9 +192,10 @@ void THauptForm::buildChangeCommands() {
     // The menu "Diskette" between "Bearbeiten" and "Optionen".
     diskMenu_ = new QMenu(this);
     menuBar()->insertMenu(menus_[3]->menuAction(), diskMenu_);
-    for (ChangeAct act : {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
-                          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count,
-                          ChangeAct::NewImage, ChangeAct::Count, ChangeAct::Undo}) {
+    for (ChangeAct act :
+         {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
+          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count, ChangeAct::NewImage,
+          ChangeAct::BootDisk, ChangeAct::Count, ChangeAct::Undo}) {
         if (act == ChangeAct::Count)
             diskMenu_->addSeparator();
         else

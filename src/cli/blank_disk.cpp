@@ -42,10 +42,13 @@ std::optional<disk::DosLayout> formatLayout(const std::string& format, int32_t s
 }
 
 // adds --format, --sectors, --sector-size.
-void addFormatOptions(CLI::App& cmd, std::string& format, int32_t& sectors, int32_t& sectorSize) {
+void addFormatOptions(CLI::App& cmd, std::string& format, int32_t& sectors, int32_t& sectorSize,
+                      bool required) {
     std::vector<std::string> names;
     for (const FormatRow& f : FORMATS) names.emplace_back(f.name);
-    cmd.add_option("--format", format, "Disk format")->required()->check(CLI::IsMember(names));
+    cmd.add_option("--format", format, "Disk format")
+        ->required(required)
+        ->check(CLI::IsMember(names));
     cmd.add_option("--sectors", sectors, "Sectors of a --format mydos disk (368-65535)");
     cmd.add_option("--sector-size", sectorSize, "Bytes per sector of a --format mydos disk")
         ->check(CLI::IsMember({128, 256}));

@@ -18,8 +18,9 @@ inline constexpr std::size_t MAX_PC_FILE_BYTES = std::size_t{65535} * 253 + 1;
 // DOS has no such disk.
 std::optional<disk::DosLayout> formatLayout(const std::string& format, int32_t sectors,
                                             int32_t sectorSize);
-// Adds --format, --sectors and --sector-size to `cmd`.
-void addFormatOptions(CLI::App& cmd, std::string& format, int32_t& sectors, int32_t& sectorSize);
+// Adds --format (required unless `required` is false), --sectors and --sector-size to `cmd`.
+void addFormatOptions(CLI::App& cmd, std::string& format, int32_t& sectors, int32_t& sectorSize,
+                      bool required = true);
 // A formatted disk for `image` (an XFD for an .xfd name, where one can hold it), the boot
 // sectors from `bootFile` when given; nullopt after reporting a bad format, XFD size, boot
 // file, or an image file that exists without `force`.

@@ -1,9 +1,11 @@
 // korvel-cli build: a new disk image made from a PC folder tree, subfolders as MyDOS
 // subdirectories. Names follow put (extract's mapping reversed), so extract gives the tree back.
+// --autorun FILE makes the disk boot into one of the folder's binary load files.
 #include <algorithm>
 #include <filesystem>
 
 #include "cli/blank_disk.h"
+#include "cli/boot_report.h"
 #include "cli/image_change.h"
 #include "common/io_error.h"
 #include "disk/file_io.h"
@@ -20,12 +22,26 @@ struct BuildOptions : ChangeOptions {
     int32_t sectors = 0;
     int32_t sectorSize = 128;
     std::string boot;
+    std::string autorun;
+};
+
+// The file --autorun names, as stored.
+struct AutorunFile {
+    disk::EditDone done;
+    std::vector<uint8_t> data;
 };
 
 class TreeBuilder {
 public:
     TreeBuilder(CliSession& session, disk::DiskEditor& editor, ChangeLog& log)
         : session_(session), editor_(editor), log_(log) {}
+
+    // Keeps the file `autorun` (relative to `root`, or a path to it) when it is added.
+    void watchFor(const fs::path& root, const std::string& autorun) {
+        root_ = root;
+        autorun_ = fs::path(autorun).lexically_normal();
+    }
+    const std::optional<AutorunFile>& autorunFile() const { return found_; }
 
     // Adds the folder's files, then its subfolders, each sorted by name; false after reporting.
     bool addFolder(const fs::path& folder, const std::string& atariDir) {
@@ -47,6 +63,14 @@ private:
     CliSession& session_;
     disk::DiskEditor& editor_;
     ChangeLog& log_;
+    fs::path root_;
+    fs::path autorun_;
+    std::optional<AutorunFile> found_;
+
+    bool isAutorun(const fs::path& p) const {
+        if (autorun_.empty()) return false;
+        return p.lexically_relative(root_) == autorun_ || p.lexically_normal() == autorun_;
+    }
 
     // A real folder, not a link to one (a link could lead in a circle).
     static bool isFolder(const fs::directory_entry& e) {
@@ -77,6 +101,7 @@ private:
         if (const auto error = editor_.put(atariDir, *name, data, false, &done))
             return failEdit(session_, error) == EXIT_OK;
         log_.add(session_, "put", W_ADDED, done);
+        if (isAutorun(p)) found_ = AutorunFile{done, std::move(data)};
         return true;
     }
 
@@ -100,6 +125,23 @@ private:
     }
 };
 
+// Writes the loader for the --autorun file; false after reporting why not.
+bool bootInto(CliSession& session, disk::DiskEditor& editor, const std::optional<AutorunFile>& file,
+              const BuildOptions& o, ChangeLog& log) {
+    if (!file) {
+        session.reportError(bootText(session, lang::BD_AUTORUN_MISSING), o.autorun);
+        return false;
+    }
+    disk::BootDiskResult r = disk::bootIntoFile(editor, file->done.first, file->data);
+    r.done = file->done;
+    if (!r) {
+        reportBootFault(session, r, o.autorun);
+        return false;
+    }
+    addBootLine(session, log, r);
+    return true;
+}
+
 int runBuild(CliSession& session, const BuildOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(o.folder, ec)) {
@@ -110,7 +152,10 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     if (!editor) return EXIT_ERROR;
     ChangeLog log;
     TreeBuilder builder(session, *editor, log);
+    if (!o.autorun.empty()) builder.watchFor(o.folder, o.autorun);
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
+    if (!o.autorun.empty() && !bootInto(session, *editor, builder.autorunFile(), o, log))
+        return EXIT_ERROR;
     ChangeOptions out = o;
     out.output.clear();
     return finishChange(session, out, *editor, nullptr, nullptr, log);
@@ -128,6 +173,9 @@ void registerBuildCommands(CLI::App& app, CliSession& session) {
     cmd->add_option("IMAGE", o->image, "The new ATR or XFD image")->required();
     addFormatOptions(*cmd, o->format, o->sectors, o->sectorSize);
     cmd->add_option("--boot", o->boot, "Boot sectors to write (128, 256 or 384 bytes)");
+    cmd->add_option("--autorun", o->autorun,
+                    "Boot into this binary load file of FOLDER (its path in FOLDER)")
+        ->excludes("--boot");
     cmd->add_flag("--force", o->force, "Replace an existing image file");
     cmd->add_flag("--json", o->json, "Report what was done as JSON");
 }

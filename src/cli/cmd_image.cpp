@@ -13,6 +13,7 @@
 #include "common/charsets.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/boot_loader_info.h"
 #include "disk/pc_folder.h"
 #include "disk/sparta_fs.h"
 
@@ -61,6 +62,25 @@ std::vector<InfoRow> withSpartaRows(const disk::AtariDisk& d, std::vector<InfoRo
     return rows;
 }
 
+// The boot loader of KORVEL's boot disks and the program it starts.
+std::optional<InfoRow> bootLoaderRow(const disk::AtariDisk& d) {
+    const auto loader = disk::bootLoaderOnDisk(d);
+    if (!loader) return std::nullopt;
+    const disk::BootLoaderSetup& s = loader->setup;
+    const std::string runs = loader->program.empty() ? "sector " + std::to_string(s.firstSector) +
+                                                           " (no file starts there)"
+                                                     : loader->program;
+    nlohmann::ordered_json j;
+    j["version"] = s.version;
+    j["address"] = s.base;
+    j["program"] = loader->program;
+    j["first_sector"] = s.firstSector;
+    return InfoRow{"boot loader", "boot_loader",
+                   "KORVEL " + std::to_string(s.version) + " at $" + common::DEZTOHEX(s.base, 4) +
+                       ", runs " + runs,
+                   std::move(j)};
+}
+
 std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
     const std::string format = isXfd(path) ? "XFD" : "ATR";
     std::vector<InfoRow> rows = {
@@ -79,6 +99,7 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
     rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
     rows.push_back({"SpartaDOS", "spartados", "no", false});
+    if (auto loader = bootLoaderRow(d)) rows.push_back(std::move(*loader));
     return rows;
 }
 

@@ -19,7 +19,8 @@
     X(registerWriteCommands)        \
     X(registerBuildCommands)        \
     X(registerIndexCommands)        \
-    X(registerFindCommands)
+    X(registerFindCommands)         \
+    X(registerBootCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

@@ -116,16 +116,19 @@ DiskEditor DiskEditor::format(const DosLayout& layout, Container container,
     DiskEditor e;
     e.image_ = blankImage(layout.sectorSize, layout.sectorCount, container);
     e.layout_ = layout;
-    for (int32_t s = 1; static_cast<std::size_t>(s - 1) * 128 < boot.size(); ++s) {
-        const auto from = static_cast<std::size_t>(s - 1) * 128;
-        const auto n = std::min<std::size_t>(128, boot.size() - from);
-        std::copy_n(boot.begin() + static_cast<std::ptrdiff_t>(from), n,
-                    e.image_.sector(s).begin());
-    }
+    e.setBootSectors(boot);
     e.map_ = AllocationMap::blank(layout);
     e.map_.write(e.image_, true);
     e.scanHeld();
     return e;
+}
+
+void DiskEditor::setBootSectors(std::span<const uint8_t> boot) {
+    for (int32_t s = 1; s <= 3 && static_cast<std::size_t>(s - 1) * 128 < boot.size(); ++s) {
+        const auto from = static_cast<std::size_t>(s - 1) * 128;
+        const auto n = std::min<std::size_t>(128, boot.size() - from);
+        std::copy_n(boot.begin() + static_cast<std::ptrdiff_t>(from), n, image_.sector(s).begin());
+    }
 }
 
 int32_t DiskEditor::freeSectors() const {

@@ -118,6 +118,9 @@ public:
     // bitmap and free counts rebuilt from what the disk holds. File data is never touched;
     // broken or cross-linked chains are left alone (their sectors stay in use).
     std::vector<RepairChange> repair();
+    // Writes boot sectors 1, 2, ... from `boot` (128 bytes each; a last part shorter than 128
+    // fills its sector's start). The VTOC and files are not touched: sectors 1-3 are DOS's own.
+    void setBootSectors(std::span<const uint8_t> boot);
 
     const DiskImage& image() const { return image_; }
     const DosLayout& layout() const { return layout_; }

@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 9> CHANGE_MENU_ROWS = {{
+const std::array<TextRow, 10> CHANGE_MENU_ROWS = {{
     {"Diskette", "Disk"},                                                   // 1
     {"Dateien auf die Diskette kopieren …", "Copy files onto the disk …"},  // 2
     {"Löschen", "Delete"},                                                  // 3
@@ -12,6 +12,7 @@ const std::array<TextRow, 9> CHANGE_MENU_ROWS = {{
     {"Neuer Ordner …", "New folder …"},                                     // 7
     {"Neues Image …", "New image …"},                                       // 8
     {"Rückgängig", "Undo"},                                                 // 9
+    {"Startdiskette aus Programm …", "Boot disk from program …"},           // 10
 }};
 
 const std::array<TextRow, 4> CHANGE_HINT_ROWS = {{

@@ -22,8 +22,9 @@ enum ChangeMenu : int {
     CM_NEW_FOLDER,
     CM_NEW_IMAGE,
     CM_UNDO,
+    CM_BOOT_DISK,
 };
-extern const std::array<TextRow, 9> CHANGE_MENU_ROWS;
+extern const std::array<TextRow, 10> CHANGE_MENU_ROWS;
 
 // Rows of CHANGE_HINT_ROWS (toolbar hints).
 enum ChangeHint : int { CH_COPY_IN = 1, CH_DELETE, CH_UNDO, CH_NEW_IMAGE };

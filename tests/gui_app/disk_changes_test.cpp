@@ -12,9 +12,11 @@
 #include <csignal>
 #include <functional>
 
+#include "disk/boot_loader.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_edit.h"
 #include "disk/host_names.h"
+#include "lang/boot_disk_texts.h"
 #include "lang/disk_change_texts.h"
 #include "main_window_fixture.h"
 
@@ -59,6 +61,7 @@ Bytes edited(const Bytes& original, const Edit& edit) {
 struct ScriptedChangeDialogs : app::ChangeDialogs {
     std::vector<std::vector<std::string>> files;
     std::optional<app::NewImageRequest> request;
+    std::optional<std::string> program;
     std::vector<std::string> chooseFiles(const std::string&) override {
         if (files.empty()) return {};
         auto f = files.front();
@@ -66,6 +69,7 @@ struct ScriptedChangeDialogs : app::ChangeDialogs {
         return f;
     }
     std::optional<app::NewImageRequest> newImage() override { return request; }
+    std::optional<std::string> chooseProgram(const std::string&) override { return program; }
 };
 
 class DiskChangeTest : public MainWindowTest {
@@ -370,6 +374,35 @@ TEST_F(DiskChangeTest, NewImageIsWrittenBlankListedAndSelected) {
     trigger(ChangeAct::NewImage);
     EXPECT_EQ(fileBytes(made), before);
     EXPECT_EQ(dialogs.messages.back().text.rfind(message(lang::CG_IMAGE_EXISTS), 0), 0u);
+}
+
+TEST_F(DiskChangeTest, BootDiskFromProgramIsWrittenListedAndSelected) {
+    open();
+    EXPECT_EQ(window->changeAction(ChangeAct::BootDisk)->text(), "Startdiskette aus Programm …");
+    // FF FF, $2000-$2003, RUN $2000.
+    const Bytes game = {0xFF, 0xFF, 0x00, 0x20, 0x03, 0x20, 1,    2,
+                        3,    4,    0xE0, 0x02, 0xE1, 0x02, 0x00, 0x20};
+    writeBytes(pc.path(), "game.xex", game);
+    changeDialogs.program = (pc.path() / "game.xex").string();
+    changeDialogs.request = app::NewImageRequest{"boot", 2, 720, 128};  // DOS 2.0D
+    trigger(ChangeAct::BootDisk);
+    const Bytes made = fileBytes(disks.path() / "boot.atr");
+    const auto loader = disk::recogniseBootLoader(std::span(made).subspan(16, 384));
+    ASSERT_TRUE(loader.has_value());
+    EXPECT_EQ(loader->sectorSize, 256);
+    EXPECT_EQ(window->LabelPcFile->text(), "boot.atr");
+    ASSERT_EQ(window->AtariList->count(), 1);
+    EXPECT_EQ(selectedLine().rfind("GAME", 0), 0u) << selectedLine();
+    EXPECT_EQ(readFile(disks.path() / "boot.atr").size(), made.size());
+
+    // A file that is no binary load file is refused before the image is named.
+    writeBytes(pc.path(), "notes.txt", toBytes("NOTES"));
+    changeDialogs.program = (pc.path() / "notes.txt").string();
+    changeDialogs.request = app::NewImageRequest{"notes", 0, 720, 128};
+    trigger(ChangeAct::BootDisk);
+    EXPECT_FALSE(fs::exists(disks.path() / "notes.atr"));
+    EXPECT_EQ(dialogs.messages.back().text.rfind("Kein Binär-Ladefile (Kopf bei Byte 0)", 0), 0u)
+        << dialogs.messages.back().text;
 }
 
 TEST_F(DiskChangeTest, DraggedOutFileGetsExtractsNameAndBytes) {
