@@ -3,9 +3,11 @@
 #include <map>
 
 #include "cli/cli_output.h"
+#include "cli/identity_texts.h"
 #include "cli/json_output.h"
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
+#include "disk/containers/packed_image.h"
 #include "disk/disk_internal.h"
 #include "disk/file_io.h"
 #include "disk/image_save.h"
@@ -64,6 +66,12 @@ std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOption
     std::vector<uint8_t> bytes;
     if (const int err = disk::fileio::readAll(o.image, MAX_IMAGE_BYTES, bytes)) {
         common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+        return std::nullopt;
+    }
+    // A packed image is changed only once it is a plain one: written back unpacked it would
+    // stand under a name that says packed.
+    if (disk::packingOf(bytes, o.image) != disk::Packing::None) {
+        session.reportError(session.tx(IDENTITY_ROWS, ID_PACKED_CHANGE), o.image);
         return std::nullopt;
     }
     std::optional<disk::DosKind> dos;

@@ -17,7 +17,9 @@
     X(registerCheckCommands)        \
     X(registerExtractCommands)      \
     X(registerWriteCommands)        \
-    X(registerBuildCommands)
+    X(registerBuildCommands)        \
+    X(registerBootCommands)         \
+    X(registerConvertCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);
