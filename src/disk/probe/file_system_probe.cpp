@@ -30,16 +30,16 @@ bool isSparta(const AtariDisk& disk, std::span<const uint8_t> boot) {
 // A directory entry's flag as DOS 1, DOS 2.x, MyDOS or LiteDOS write it.
 bool knownFlag(uint8_t flag) {
     if ((flag & 0x80) != 0) return true;  // deleted
-    if (flag == 0x10) return true;        // MyDOS subdirectory
+    if (flag == DIRECTORY_FLAG) return true;  // MyDOS subdirectory
     if (flag == 0x03 || flag == 0x23) return true;  // DOS 2.5 file above sector 719
     return (flag & 0x40) != 0 && (flag & DIRECTORY_FLAG) == 0;
 }
 
 struct DirectoryFacts {
-    bool plausible = true;
-    bool myDos = false;  // a subdirectory or a file with whole-number links
-    bool dos1 = false;   // files without DOS 2's "created by DOS 2" bit
-    int32_t files = 0;
+    bool plausible = true;  // every entry up to the first never-used one has a known flag
+    bool myDos = false;     // a subdirectory or a file with whole-number links
+    bool dos1 = false;      // files without DOS 2's "created by DOS 2" bit
+    int32_t files = 0;      // entries in use whose first sector lies on the disk
 };
 
 // The root directory (sectors 361-368, 8 entries in the first 128 bytes of each) checked
@@ -48,17 +48,16 @@ DirectoryFacts rootDirectory(const AtariDisk& disk) {
     DirectoryFacts facts;
     for (int32_t s = ROOT_DIR_SECTOR; s < ROOT_DIR_SECTOR + ROOT_DIR_SIZE; ++s) {
         const auto sector = disk.sector(s);
-        if (sector.size() < 128) return {false};
+        if (sector.size() < 128) return facts;
         for (std::size_t e = 0; e < 128; e += 16) {
             const uint8_t flag = sector[e];
             if (flag == 0) return facts;
-            const int32_t start = word(sector, e + 3);
             if (!knownFlag(flag)) return {false};
             if ((flag & 0x80) != 0) continue;
-            if (start < 1 || start > disk.SEK_MAX) return {false};
-            ++facts.files;
-            if (flag == 0x10 || (flag & PLAIN_LINKS_BIT) != 0) facts.myDos = true;
-            if ((flag & 0x40) != 0 && (flag & 0x02) == 0 && flag != 0x10) facts.dos1 = true;
+            const int32_t start = word(sector, e + 3);
+            if (start >= 1 && start <= disk.SEK_MAX) ++facts.files;
+            if (flag == DIRECTORY_FLAG || (flag & PLAIN_LINKS_BIT) != 0) facts.myDos = true;
+            if ((flag & 0x40) != 0 && (flag & 0x02) == 0) facts.dos1 = true;
         }
     }
     return facts;
@@ -87,13 +86,17 @@ FileSystemProbe probeFileSystem(const AtariDisk& disk) {
     if (vtoc.size() < 128) return {};
     const uint8_t code = vtoc[0];
     const int32_t total = word(vtoc, 1);
-    const int32_t free = word(vtoc, 3);
-    if (code == 0 || total == 0 || total > disk.SEK_MAX) return {};
-    // LiteDOS counts clusters; the others may not record more free sectors than they have.
-    if (code < 0x40 && free > total) return {};
     const DirectoryFacts dir = rootDirectory(disk);
-    if (!dir.plausible) return {};
-    return {dosFamily(disk, code, total, dir), code};
+    const bool totalFits = total > 0 && total <= disk.SEK_MAX;
+    const bool holdsFiles = dir.plausible && dir.files > 0;
+    // Two of the tables must agree: a DOS code with a usable-sector count that fits the disk
+    // or with a directory of files; a directory of files with a fitting count whatever the
+    // code says (a damaged VTOC). A boot disk's sectors 360-368 rarely pass.
+    const bool dosCode = code >= 1 && code < 0x40;
+    if (dosCode && (totalFits || holdsFiles)) return {dosFamily(disk, code, total, dir), code};
+    if (code >= 0x40 && holdsFiles) return {FileSystem::LiteDos, code};
+    if (code == 0 && totalFits && holdsFiles) return {dosFamily(disk, 2, total, dir), code};
+    return {};
 }
 
 std::string_view fileSystemKey(FileSystem fs) {
