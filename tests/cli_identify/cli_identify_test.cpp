@@ -3,6 +3,7 @@
 // read as the plain ones, and changes of packed images refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -109,7 +110,9 @@ TEST(CliIdentify, SpartaDiskOf512ByteSectorsReadsLikeTheOthers) {
         const CliRun get = runCli({"get", image, path});
         EXPECT_EQ(get.status, 0) << path << get.err;
         EXPECT_EQ(get.out.size(), entry["size"].get<std::size_t>()) << path;
-        EXPECT_EQ(slurp(out.path() / path), get.out) << path;
+        std::string host = path;
+        std::replace(host.begin(), host.end(), '>', '/');
+        EXPECT_EQ(slurp(out.path() / host), get.out) << path;
         ++files;
     }
     EXPECT_GT(files, 0);
