@@ -13,6 +13,7 @@ struct GetOptions {
     std::string atariPath;  // with --boot: the output file
     std::string output;
     bool boot = false;
+    CLI::Option* pathOption = nullptr;
 };
 
 struct TextOptions {
@@ -23,7 +24,7 @@ struct TextOptions {
 
 int runGet(CliSession& session, const GetOptions& o) {
     if (o.boot) return runBootGet(session, o.image, o.output.empty() ? o.atariPath : o.output);
-    if (o.atariPath.empty()) throw CLI::RequiredError("ATARIPATH");
+    if (o.pathOption->count() == 0) throw CLI::RequiredError("ATARIPATH");
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     bool complete = true;
     const std::vector<uint8_t> bytes =
@@ -51,7 +52,7 @@ void registerFileCommands(CLI::App& app, CliSession& session) {
     if (CLI::App* cmd = session.addCommand(app, "get", "Write the raw bytes of an Atari file",
                                            [&session, get] { return runGet(session, *get); })) {
         cmd->add_option("IMAGE", get->image, "ATR or XFD disk image")->required();
-        cmd->add_option("ATARIPATH", get->atariPath,
+        get->pathOption = cmd->add_option("ATARIPATH", get->atariPath,
                         "The file, e.g. GAMES>PACMAN.COM (with --boot: the file to write)");
         cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
         cmd->add_flag("--boot", get->boot, "Write the bytes the OS loads at boot (sectors 1..N)");

@@ -36,6 +36,7 @@ struct ViewOptions {
     std::string org = "2000";        // with source: load address of a file that is no load file
     std::string dialect = "auto";    // basic: atari, turbo or auto (Turbo when its tokens occur)
     bool boot = false;               // disasm: the boot sectors at their load address
+    CLI::Option* pathOption = nullptr;
 };
 
 struct TreeOptions {
@@ -87,7 +88,7 @@ int runSource(CliSession& session, const ViewOptions& o) {
 // (not a load file, not Atari BASIC), the lines shown so far are printed all the same.
 int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
     if (o.boot) return runBootDisasm(session, o.image, o.source, o.symbols);
-    if (o.atariPath.empty()) throw CLI::RequiredError("ATARIPATH");
+    if (o.pathOption->count() == 0) throw CLI::RequiredError("ATARIPATH");
     if (o.source) return runSource(session, o);
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
@@ -171,8 +172,8 @@ void addFileView(CLI::App& app, CliSession& session, const std::string& name,
                                        [&session, o, mode] { return runView(session, *o, mode); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
-    CLI::Option* path = cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM");
-    if (mode != DISASM) path->required();
+    o->pathOption = cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM");
+    if (mode != DISASM) o->pathOption->required();
     if (mode == HEX || mode == DISASM)
         cmd->add_option("--start", o->start,
                         "Start address in hex for a load file ($2000), else a byte number; "

@@ -88,7 +88,7 @@ nlohmann::ordered_json loaderJson(CliSession& session, const ProgramFacts& p) {
 std::string versionText(CliSession& session) {
     const disk::FileSystemProbe& fs = session.identity().fileSystem;
     if (fs.fs == disk::FileSystem::Dos2) return session.disk().DD ? "2.0D" : "2.0S";
-    if (fs.fs == disk::FileSystem::Sparta)
+    if (fs.fs == disk::FileSystem::Sparta && fs.version != 0)
         return std::to_string(fs.version >> 4) + "." + std::to_string(fs.version & 0x0F);
     return "";
 }

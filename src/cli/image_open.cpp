@@ -84,7 +84,8 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
     }
     const bool xfd = packing != disk::Packing::Dcm && innerNameIsXfd(name);
     std::optional<disk::LoadedImage> image = disk::loadImage(unpacked.bytes, xfd);
-    if (!image) {
+    // An image without one whole sector holds nothing to read.
+    if (!image || image->extent.presentSectors == 0) {
         if (packing != disk::Packing::None)
             reportError(tx(IDENTITY_ROWS, ID_PACKED_NO_IMAGE));
         else
@@ -94,7 +95,9 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
     source_.packing = packing;
     source_.xfd = image->container == disk::Container::Xfd;
     source_.extent = image->extent;
-    d.useSectors(image->sectorSize, image->extent.claimedSectors, std::move(image->records));
+    // The disk is what the file holds: every sector 1..SEK_MAX is readable, and info says what
+    // the header describes beyond that.
+    d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));
     d.LAYOUT = image->shortBoot ? disk::ImageLayout::ShortBootSectors : disk::ImageLayout::Plain;
     d.FGROESSE = static_cast<int32_t>(file.size());
     return true;

@@ -47,14 +47,14 @@ std::optional<LoadedImage> loadXfd(std::span<const uint8_t> bytes) {
     LoadedImage image;
     image.container = Container::Xfd;
     const auto size = static_cast<int64_t>(bytes.size());
-    // A size no XFD has: the nearest larger one, so the missing part can be said.
+    // A size no XFD has: the largest XFD it holds, the rest left over (bytes appended to an
+    // image); one shorter than any XFD is a single-density disk cut short.
     image.sectorSize = 128;
-    image.extent.claimedSectors = static_cast<int32_t>((size + 127) / 128);
+    image.extent.claimedSectors = 720;
     for (const auto& [sectorSize, sectors] : XFD_SIZES)
-        if (size <= int64_t{sectorSize} * sectors) {
+        if (size >= int64_t{sectorSize} * sectors) {
             image.sectorSize = sectorSize;
             image.extent.claimedSectors = sectors;
-            break;
         }
     fill(image, bytes);
     return image;
@@ -68,7 +68,8 @@ std::optional<LoadedImage> loadImage(std::span<const uint8_t> bytes, bool xfd) {
         const bool xfdSize = std::any_of(XFD_SIZES.begin(), XFD_SIZES.end(), [&](const auto& x) {
             return int64_t{x.first} * x.second == static_cast<int64_t>(bytes.size());
         });
-        if (xfd || xfdSize) return loadXfd(bytes);
+        // An XFD has no header: less than one sector is no image at all.
+        if ((xfd && bytes.size() >= 128) || xfdSize) return loadXfd(bytes);
         return std::nullopt;
     }
     if (bytes.size() < ATR_HEADER) return std::nullopt;

@@ -30,8 +30,8 @@ struct LoadedImage {
 };
 
 // The image in `bytes`: an ATR when it starts with 0x96 0x02, else an XFD when `xfd` or its
-// size is one an XFD has. nullopt for anything else, and for an ATR sector size other than 128,
-// 256 or 512.
+// size is one an XFD has (at least one sector). nullopt for anything else, and for an ATR sector
+// size other than 128, 256 or 512.
 std::optional<LoadedImage> loadImage(std::span<const uint8_t> bytes, bool xfd);
 
 // The sectors the image holds in full as an exact image (for writing a plain ATR).
