@@ -127,6 +127,9 @@ int runBootDisasm(CliSession& session, const std::string& image, bool source, bo
         options.org = org;
         options.symbols = symbols;
         options.title = image + " boot sectors";
+        // The OS jumps to the load address + 6, then calls the init address.
+        options.entries = {static_cast<uint16_t>(org + BOOT_ENTRY_OFFSET),
+                           session.identity().boot.initAddress};
         text = viewers::ca65Source(load.bytes, options);
     } else {
         TextCollector lines;
