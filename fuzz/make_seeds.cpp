@@ -216,8 +216,9 @@ void jsonSeeds(const fs::path& folder) {
 // on; `claimed` may point past the image's end.
 Bytes kbootDisk(uint32_t claimed) {
     DiskImageBuilder b(24, 128);
-    b.poke(1, 0, {0x00, 0x03, 0x00, 0x07, 0x0D, 0x07, 0x4C, 0x0D, 0x07, static_cast<uint8_t>(claimed),
-                  static_cast<uint8_t>(claimed >> 8), static_cast<uint8_t>(claimed >> 16)});
+    b.poke(1, 0,
+           {0x00, 0x03, 0x00, 0x07, 0x0D, 0x07, 0x4C, 0x0D, 0x07, static_cast<uint8_t>(claimed),
+            static_cast<uint8_t>(claimed >> 8), static_cast<uint8_t>(claimed >> 16)});
     const Bytes program = korvel::samples::binaryLoadFile();
     for (std::size_t i = 0; i < program.size() && 3 * 128 + i < 24 * 128; ++i)
         b.sector(static_cast<int32_t>(4 + i / 128))[i % 128] = program[i];

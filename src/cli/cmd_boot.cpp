@@ -63,9 +63,9 @@ ImageOutcome bootImage(CliSession& session, const std::string& path) {
                 bootLoadText(session, load) + "\n";
     out.json["load"] = bootLoadJson(load);
     if (load.presentSectors < load.lastSector) {
-        session.reportError(session.tx(IDENTITY_ROWS, ID_BOOT_MISSING),
-                            std::to_string(load.presentSectors + 1) + "-" +
-                                std::to_string(load.lastSector));
+        session.reportError(
+            session.tx(IDENTITY_ROWS, ID_BOOT_MISSING),
+            std::to_string(load.presentSectors + 1) + "-" + std::to_string(load.lastSector));
         out.status = EXIT_ERROR;
     }
     return out;
@@ -99,9 +99,9 @@ bool bootBytes(CliSession& session, const std::string& image, disk::BootLoad& lo
 }
 
 int bootMissing(CliSession& session, const disk::BootLoad& load) {
-    session.reportError(session.tx(IDENTITY_ROWS, ID_BOOT_MISSING),
-                        std::to_string(load.presentSectors + 1) + "-" +
-                            std::to_string(load.lastSector));
+    session.reportError(
+        session.tx(IDENTITY_ROWS, ID_BOOT_MISSING),
+        std::to_string(load.presentSectors + 1) + "-" + std::to_string(load.lastSector));
     return EXIT_ERROR;
 }
 
@@ -111,7 +111,8 @@ int runBootGet(CliSession& session, const std::string& image, const std::string&
     disk::BootLoad load;
     bool complete = true;
     if (!bootBytes(session, image, load, complete)) return EXIT_ERROR;
-    const std::string_view view(reinterpret_cast<const char*>(load.bytes.data()), load.bytes.size());
+    const std::string_view view(reinterpret_cast<const char*>(load.bytes.data()),
+                                load.bytes.size());
     if (!writeOutput(session, output == "-" ? "" : output, view)) return EXIT_ERROR;
     return complete ? EXIT_OK : bootMissing(session, load);
 }
@@ -145,9 +146,9 @@ int runBootDisasm(CliSession& session, const std::string& image, bool source, bo
 
 void registerBootCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<BootOptions>();
-    CLI::App* cmd = session.addCommand(
-        app, "boot", "Show the boot header and what the OS loads at boot",
-        [&session, o] { return runBoot(session, *o); });
+    CLI::App* cmd =
+        session.addCommand(app, "boot", "Show the boot header and what the OS loads at boot",
+                           [&session, o] { return runBoot(session, *o); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->images, "Disk images (ATR, XFD, packed or DiskComm)");
     addRecursiveOption(*cmd, o->folders);

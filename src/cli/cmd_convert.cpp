@@ -29,7 +29,8 @@ bool pathExists(const std::string& path) {
 // A name that says packed (".gz", ".dcm", ...) or that is no ATR name at all.
 bool namesPlainAtr(const std::string& path) {
     return hasImageExtension(path) && imageExtensionLength(path) == 4 &&
-           !common::upperAscii(path).ends_with(".DCM") && !common::upperAscii(path).ends_with(".XFD");
+           !common::upperAscii(path).ends_with(".DCM") &&
+           !common::upperAscii(path).ends_with(".XFD");
 }
 
 int runConvert(CliSession& session, const ConvertOptions& o) {
@@ -54,7 +55,8 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
     std::string line = o.output + ": " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERTED)) +
                        " (" + std::to_string(extent.presentSectors) + " x " +
                        std::to_string(d.recordLength()) + ")";
-    if (!extent.complete()) line += ", " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERT_PARTIAL));
+    if (!extent.complete())
+        line += ", " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERT_PARTIAL));
     return writeStdout(session, line + "\n") ? EXIT_OK : EXIT_ERROR;
 }
 
@@ -62,9 +64,9 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
 
 void registerConvertCommands(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<ConvertOptions>();
-    CLI::App* cmd = session.addCommand(app, "convert",
-                                       "Write an image (packed, DiskComm, XFD) as a plain ATR image",
-                                       [&session, o] { return runConvert(session, *o); });
+    CLI::App* cmd = session.addCommand(
+        app, "convert", "Write an image (packed, DiskComm, XFD) as a plain ATR image",
+        [&session, o] { return runConvert(session, *o); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->input, "The image to read")->required();
     cmd->add_option("OUT", o->output, "The ATR image to write (.atr)")->required();

@@ -65,8 +65,8 @@ std::vector<std::string> splitRelative(const std::string& relative) {
     return parts;
 }
 
-// The folder name for an image file: its name without ".atr"/".xfd" (".atr.gz", ".dcm", ...), or the whole name where
-// that would leave "", "." or "..".
+// The folder name for an image file: its name without ".atr"/".xfd" (".atr.gz", ".dcm", ...), or
+// the whole name where that would leave "", "." or "..".
 std::string imageFolderName(const std::string& path) {
     std::string name = splitRelative(path).empty() ? "image" : splitRelative(path).back();
     std::string stem = name.substr(0, name.size() - imageExtensionLength(name));

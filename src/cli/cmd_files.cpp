@@ -52,8 +52,9 @@ void registerFileCommands(CLI::App& app, CliSession& session) {
     if (CLI::App* cmd = session.addCommand(app, "get", "Write the raw bytes of an Atari file",
                                            [&session, get] { return runGet(session, *get); })) {
         cmd->add_option("IMAGE", get->image, "ATR or XFD disk image")->required();
-        get->pathOption = cmd->add_option("ATARIPATH", get->atariPath,
-                        "The file, e.g. GAMES>PACMAN.COM (with --boot: the file to write)");
+        get->pathOption =
+            cmd->add_option("ATARIPATH", get->atariPath,
+                            "The file, e.g. GAMES>PACMAN.COM (with --boot: the file to write)");
         cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
         cmd->add_flag("--boot", get->boot, "Write the bytes the OS loads at boot (sectors 1..N)");
     }

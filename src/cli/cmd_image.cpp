@@ -74,7 +74,8 @@ std::vector<InfoRow> imageInfo(CliSession& session) {
             {"boot sectors", "boot_sector_size", "3 x " + std::to_string(boot) + " bytes", boot});
     }
     for (IdentityFact& f : identityFacts(session))
-        rows.push_back({std::move(f.label), std::move(f.jsonKey), std::move(f.text), std::move(f.value)});
+        rows.push_back(
+            {std::move(f.label), std::move(f.jsonKey), std::move(f.text), std::move(f.value)});
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
     // A free count only where the file system keeps one: never read from a boot disk's sectors.
     if (disk::recordsFreeCount(session.identity().fileSystem.fs))

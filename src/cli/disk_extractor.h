@@ -42,7 +42,11 @@ public:
     // sector chains, such as SpartaDOS or a loader's program).
     DiskExtractor(const disk::AtariDisk& disk, const disk::DiskReader& reader, bool replace,
                   bool readerFiles = false)
-        : disk_(disk), reader_(reader), replace_(replace), readerFiles_(readerFiles), shared_(disk) {}
+        : disk_(disk),
+          reader_(reader),
+          replace_(replace),
+          readerFiles_(readerFiles),
+          shared_(disk) {}
 
     // Extracts the whole tree into `folder`, shown as `shown` in the lines.
     void extract(const SafeFolder& folder, const std::string& shown);

@@ -29,16 +29,16 @@ enum IdentityText : int {
     ID_DCM_MULTI = 17,
     ID_PACKED_NO_IMAGE = 18,
     ID_PACKED_CHANGE = 19,
-    ID_NO_FILE_SYSTEM = 20,  // ls / check of a disk without a file system
-    ID_SEE_BOOT = 21,        // hint to the boot command
-    ID_BOOT_MISSING = 22,    // the image lacks sectors the boot header asks for
-    ID_NO_BOOT_SECTOR = 23,  // sector 1 is not on the image
-    ID_LOADS_AT_BOOT = 24,   // boot command: what the OS loads
-    ID_CONVERTED = 25,       // convert: written
-    ID_CONVERT_PARTIAL = 26, // convert: the sectors the file holds only
-    ID_BOOT_LOAD_LINE = 27,  // sectors %1-%2 (%3 bytes) to $%4-$%5, then runs $%6
-    ID_OUTPUT_EXISTS = 28,   // convert: the target exists
-    ID_OUTPUT_PACKED = 29,   // convert: the target's name says packed
+    ID_NO_FILE_SYSTEM = 20,   // ls / check of a disk without a file system
+    ID_SEE_BOOT = 21,         // hint to the boot command
+    ID_BOOT_MISSING = 22,     // the image lacks sectors the boot header asks for
+    ID_NO_BOOT_SECTOR = 23,   // sector 1 is not on the image
+    ID_LOADS_AT_BOOT = 24,    // boot command: what the OS loads
+    ID_CONVERTED = 25,        // convert: written
+    ID_CONVERT_PARTIAL = 26,  // convert: the sectors the file holds only
+    ID_BOOT_LOAD_LINE = 27,   // sectors %1-%2 (%3 bytes) to $%4-$%5, then runs $%6
+    ID_OUTPUT_EXISTS = 28,    // convert: the target exists
+    ID_OUTPUT_PACKED = 29,    // convert: the target's name says packed
 };
 
 extern const std::array<lang::TextRow, 29> IDENTITY_ROWS;

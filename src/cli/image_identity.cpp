@@ -60,10 +60,12 @@ std::string loaderText(CliSession& session, const ProgramFacts& p) {
                                   {common::upperAscii(std::string(session.identity().loader->kind)),
                                    std::to_string(p.bytes)});
     if (p.present < p.bytes)
-        text += ", " + filledText(session.tx(IDENTITY_ROWS, ID_PROGRAM_CUT), {std::to_string(p.present)});
+        text += ", " +
+                filledText(session.tx(IDENTITY_ROWS, ID_PROGRAM_CUT), {std::to_string(p.present)});
     std::string ranges;
     for (std::size_t i = 0; i < p.ranges.size() && i < SHOWN_RANGES; ++i)
-        ranges += (i == 0 ? "" : ", ") + hexWord(p.ranges[i].first) + "-" + hexWord(p.ranges[i].second);
+        ranges +=
+            (i == 0 ? "" : ", ") + hexWord(p.ranges[i].first) + "-" + hexWord(p.ranges[i].second);
     if (p.ranges.size() > SHOWN_RANGES) ranges += ", ...";
     if (!ranges.empty()) text += ", " + filledText(session.tx(IDENTITY_ROWS, ID_LOADS), {ranges});
     if (p.run)
@@ -94,12 +96,15 @@ std::string versionText(CliSession& session) {
 }
 
 std::string extentText(CliSession& session, const disk::ImageExtent& e) {
-    std::string text = filledText(session.tx(IDENTITY_ROWS, ID_EXTENT_LINE),
-                                  {std::to_string(e.claimedSectors), std::to_string(e.presentSectors)});
+    std::string text =
+        filledText(session.tx(IDENTITY_ROWS, ID_EXTENT_LINE),
+                   {std::to_string(e.claimedSectors), std::to_string(e.presentSectors)});
     if (e.missingBytes > 0)
-        text += ", " + filledText(session.tx(IDENTITY_ROWS, ID_MISSING), {std::to_string(e.missingBytes)});
+        text += ", " +
+                filledText(session.tx(IDENTITY_ROWS, ID_MISSING), {std::to_string(e.missingBytes)});
     if (e.extraBytes > 0)
-        text += ", " + filledText(session.tx(IDENTITY_ROWS, ID_EXTRA), {std::to_string(e.extraBytes)});
+        text +=
+            ", " + filledText(session.tx(IDENTITY_ROWS, ID_EXTRA), {std::to_string(e.extraBytes)});
     return text;
 }
 
@@ -109,7 +114,8 @@ std::string filledText(std::string_view text, const std::vector<std::string>& va
     std::string out(text);
     for (std::size_t i = values.size(); i > 0; --i) {
         const std::string mark = "%" + std::to_string(i);
-        if (const auto at = out.find(mark); at != std::string::npos) out.replace(at, mark.size(), values[i - 1]);
+        if (const auto at = out.find(mark); at != std::string::npos)
+            out.replace(at, mark.size(), values[i - 1]);
     }
     return out;
 }
@@ -133,7 +139,9 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
     const disk::DiskIdentity& id = session.identity();
     const ImageSource& source = session.source();
     std::vector<IdentityFact> facts;
-    const auto label = [&](IdentityText row) { return std::string(session.tx(IDENTITY_ROWS, row)); };
+    const auto label = [&](IdentityText row) {
+        return std::string(session.tx(IDENTITY_ROWS, row));
+    };
     facts.push_back({label(ID_CONTAINER), source.container(), "container", source.container()});
     facts.push_back({label(ID_FILE_SYSTEM), fileSystemText(session), "filesystem",
                      std::string(disk::fileSystemKey(id.fileSystem.fs))});
@@ -147,8 +155,8 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
     }
     if (!source.extent.complete()) {
         const disk::ImageExtent& e = source.extent;
-        facts.push_back({label(ID_IMAGE_EXTENT), extentText(session, e), "present_sectors",
-                         e.presentSectors});
+        facts.push_back(
+            {label(ID_IMAGE_EXTENT), extentText(session, e), "present_sectors", e.presentSectors});
         facts.push_back({"", "", "missing_bytes", e.missingBytes});
         facts.push_back({"", "", "extra_bytes", e.extraBytes});
     }

@@ -24,10 +24,14 @@ bool innerNameIsXfd(const std::string& name) {
 
 IdentityText unpackMessage(disk::UnpackFault fault) {
     switch (fault) {
-    case disk::UnpackFault::TooLarge: return ID_PACKED_LARGE;
-    case disk::UnpackFault::MultiFile: return ID_DCM_MULTI;
-    case disk::UnpackFault::NoImage: return ID_PACKED_NO_IMAGE;
-    default: return ID_PACKED_DAMAGED;
+        case disk::UnpackFault::TooLarge:
+            return ID_PACKED_LARGE;
+        case disk::UnpackFault::MultiFile:
+            return ID_DCM_MULTI;
+        case disk::UnpackFault::NoImage:
+            return ID_PACKED_NO_IMAGE;
+        default:
+            return ID_PACKED_DAMAGED;
     }
 }
 

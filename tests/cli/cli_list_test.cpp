@@ -110,19 +110,23 @@ TEST_F(CliTest, InfoDescribesEachKindOfImage) {
     const Case cases[] = {
         {writeSample(),
          "format: ATR\nimage size: 92176 bytes\nsector size: 128\nsectors: 720\n"
-         "container: atr\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
+         "container: atr\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags "
+         "$00\n"
          "free sectors: 680\nSpartaDOS: no\n"},
         {dd.writeAtr(folder.path(), "DD.ATR").string(),
          "format: ATR\nimage size: 183952 bytes\nsector size: 256\nsectors: 720\n"
-         "boot sectors: 3 x 128 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
+         "boot sectors: 3 x 128 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to "
+         "$0000-$007F, init $0000, flags $00\n"
          "free sectors: 700\nSpartaDOS: no\n"},
         {dd.writeAtr(folder.path(), "DDFULL.ATR", AtrOptions().fullBoot()).string(),
          "format: ATR\nimage size: 184336 bytes\nsector size: 256\nsectors: 720\n"
-         "boot sectors: 3 x 256 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
+         "boot sectors: 3 x 256 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to "
+         "$0000-$007F, init $0000, flags $00\n"
          "free sectors: 700\nSpartaDOS: no\n"},
         {sampleDisk().writeXfd(folder.path(), "X.xfd").string(),
          "format: XFD\nimage size: 92160 bytes\nsector size: 128\nsectors: 720\n"
-         "container: xfd\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
+         "container: xfd\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags "
+         "$00\n"
          "free sectors: 680\nSpartaDOS: no\n"},
         {sparta.writeAtr(folder.path(), "SP.ATR").string(),
          "format: ATR\nimage size: 92176 bytes\nsector size: 128\nsectors: 720\n"

@@ -43,13 +43,13 @@ std::map<std::string, std::string> treeOf(const fs::path& root) {
 TEST(CliIdentify, RealImagesTellTheirFileSystem) {
     KORVEL_REQUIRE_TESTDATA();
     const std::map<std::string, std::string> expected = {
-        {"atari800_acid800.atr", "none"},       {"respeqt_diag.atr", "none"},
-        {"atrcopy_kboot_test1.atr", "none"},    {"atari8bitbot_MSBASIC.atr", "dos25"},
-        {"atari8bitbot_dos2.atr", "dos2"},      {"atrcopy_dos_dd_test1.atr", "dos2"},
-        {"atrcopy_dos_ed_test3.atr", "dos25"},  {"atrcopy_tpl_dos2ed.atr", "dos25"},
-        {"atrcopy_tpl_dos2sd.atr", "dos2"},     {"atrcopy_sd_dd_test2.atr", "sparta"},
-        {"atrcopy_sd_sd_test4.atr", "sparta"},  {"xedisk_MYDIRS.ATR", "mydos"},
-        {"xedisk_epi.atr", "sparta"},           {"basicdemo_YOURPROG.atr", "dos2"},
+        {"atari800_acid800.atr", "none"},      {"respeqt_diag.atr", "none"},
+        {"atrcopy_kboot_test1.atr", "none"},   {"atari8bitbot_MSBASIC.atr", "dos25"},
+        {"atari8bitbot_dos2.atr", "dos2"},     {"atrcopy_dos_dd_test1.atr", "dos2"},
+        {"atrcopy_dos_ed_test3.atr", "dos25"}, {"atrcopy_tpl_dos2ed.atr", "dos25"},
+        {"atrcopy_tpl_dos2sd.atr", "dos2"},    {"atrcopy_sd_dd_test2.atr", "sparta"},
+        {"atrcopy_sd_sd_test4.atr", "sparta"}, {"xedisk_MYDIRS.ATR", "mydos"},
+        {"xedisk_epi.atr", "sparta"},          {"basicdemo_YOURPROG.atr", "dos2"},
         {"xedisk_DOS25.XFD", "dos2"},
     };
     for (const auto& [name, fsKey] : expected) {
@@ -72,8 +72,9 @@ TEST(CliIdentify, RealImagesTellTheirFileSystem) {
             EXPECT_EQ(check.status, 0) << name;
         }
     }
-    const json boot = json::parse(runCli({"info", "--json",
-        (testdataDir() / "images" / "atari800_acid800.atr").string()}).out)["boot"];
+    const json boot = json::parse(
+        runCli({"info", "--json", (testdataDir() / "images" / "atari800_acid800.atr").string()})
+            .out)["boot"];
     EXPECT_EQ(boot["sectors"], 0x13);
     EXPECT_EQ(boot["load_address"], 0x0700);
 }
@@ -124,8 +125,8 @@ std::vector<std::pair<std::string, DiskImageBuilder>> sampleDisks() {
     std::vector<std::pair<std::string, DiskImageBuilder>> disks;
     std::vector<uint8_t> data(4000);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
-    for (const auto& [name, sectors, size] : {std::tuple{"sd", 720, 128}, std::tuple{"dd", 720, 256},
-                                              std::tuple{"ed", 1040, 128}}) {
+    for (const auto& [name, sectors, size] :
+         {std::tuple{"sd", 720, 128}, std::tuple{"dd", 720, 256}, std::tuple{"ed", 1040, 128}}) {
         DiskImageBuilder b(sectors, size);
         b.addFile("GAME", "COM", data);
         b.addFile("READ", "ME", std::string_view("HELLO\x9bWORLD\x9b"));
@@ -155,7 +156,9 @@ TEST(CliIdentify, EveryWrapperListsAndExtractsAsThePlainImage) {
         };
         const CliRun want = runCli({"ls", plain.string(), "-R", "--json"});
         ASSERT_EQ(want.status, 0) << want.err;
-        ASSERT_EQ(runCli({"extract", plain.string(), (dir.path() / (name + "-plain")).string()}).status, 0);
+        ASSERT_EQ(
+            runCli({"extract", plain.string(), (dir.path() / (name + "-plain")).string()}).status,
+            0);
         const auto wantTree = treeOf(dir.path() / (name + "-plain"));
         for (const auto& [file, bytes] : wrapped) {
             const std::string path = writeBytes(dir.path(), file, bytes).string();
@@ -217,7 +220,11 @@ TEST(CliIdentify, BadContainersAreNamedInWords) {
     std::vector<uint8_t> gz = gzipBytes(sampleDisks().front().second.atrBytes());
     gz.resize(gz.size() / 2);
     const std::vector<uint8_t> bomb = gzipBytes(std::vector<uint8_t>((16u << 20) + 4096, 0));
-    struct Case { std::string name; std::vector<uint8_t> bytes; std::string words; };
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        std::string words;
+    };
     const std::vector<Case> cases = {
         {"cut.atr.gz", gz, "Packed image is damaged"},
         {"bomb.atr.gz", bomb, "more than 16 MB"},
@@ -242,7 +249,8 @@ TEST(CliIdentify, ShortImagesSayWhatIsMissingAndKeepTheRest) {
     const CliRun info = runCli({"info", image});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_NE(info.out.find("the header describes 720 sectors, the file holds 400 in full"),
-              std::string::npos) << info.out;
+              std::string::npos)
+        << info.out;
     const json j = json::parse(runCli({"info", image, "--json"}).out);
     EXPECT_EQ(j["present_sectors"], 400);
     EXPECT_EQ(j["missing_bytes"], 320 * 128 - 50);

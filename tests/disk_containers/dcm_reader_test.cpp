@@ -20,24 +20,40 @@ std::vector<uint8_t> varied(int32_t sectorSize, int32_t count) {
         const int32_t size = sectorSize == 256 && n <= 3 ? 128 : sectorSize;
         uint8_t* s = r.data() + static_cast<std::size_t>(n - 1) * sectorSize;
         switch (n % 7) {
-            case 0: break;  // zero
-            case 1: std::fill(s, s + size, static_cast<uint8_t>(n)); break;
-            case 2: std::copy(s - sectorSize, s - sectorSize + size, s); break;  // as the one before
-            case 3: for (int i = 0; i < size; ++i) s[i] = static_cast<uint8_t>(rng()); break;
+            case 0:
+                break;  // zero
+            case 1:
+                std::fill(s, s + size, static_cast<uint8_t>(n));
+                break;
+            case 2:
+                std::copy(s - sectorSize, s - sectorSize + size, s);
+                break;  // as the one before
+            case 3:
+                for (int i = 0; i < size; ++i) s[i] = static_cast<uint8_t>(rng());
+                break;
             case 4:  // runs between literals
                 for (int i = 0; i < size; ++i) s[i] = static_cast<uint8_t>((i / 9) % 2 ? 0xAA : i);
                 break;
-            case 5: std::copy(s - sectorSize, s - sectorSize + size, s); s[size - 1] ^= 1; break;
-            case 6: std::copy(s - sectorSize, s - sectorSize + size, s); s[0] ^= 1; break;
+            case 5:
+                std::copy(s - sectorSize, s - sectorSize + size, s);
+                s[size - 1] ^= 1;
+                break;
+            case 6:
+                std::copy(s - sectorSize, s - sectorSize + size, s);
+                s[0] ^= 1;
+                break;
         }
     }
     return r;
 }
 
 TEST(DcmReader, EveryDensityAndPassCountReadsBack) {
-    struct Case { int32_t size, count; int passes; };
-    for (const Case c : {Case{128, 720, 1}, Case{256, 720, 1}, Case{128, 1040, 1}, Case{128, 720, 3},
-                         Case{256, 720, 2}}) {
+    struct Case {
+        int32_t size, count;
+        int passes;
+    };
+    for (const Case c : {Case{128, 720, 1}, Case{256, 720, 1}, Case{128, 1040, 1},
+                         Case{128, 720, 3}, Case{256, 720, 2}}) {
         const std::vector<uint8_t> records = varied(c.size, c.count);
         const disk::Unpacked u = disk::decodeDcm(dcmBytes(c.size, c.count, records, c.passes));
         ASSERT_EQ(u.fault, disk::UnpackFault::None) << c.size << " " << c.count << " " << u.detail;

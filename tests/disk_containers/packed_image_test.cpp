@@ -1,12 +1,13 @@
 // Packed images: each wrapper unpacks to the very bytes it was made from, and damaged or
 // oversized input stops with its fault, never with more than the limit in memory.
+#include "disk/containers/packed_image.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <numeric>
 
 #include "disk/containers/loaded_image.h"
-#include "disk/containers/packed_image.h"
 #include "support/disk_image_builder.h"
 #include "support/packed_images.h"
 

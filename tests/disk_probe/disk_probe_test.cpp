@@ -47,21 +47,32 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
     };
     const std::vector<Case> cases = {
         {"blank DOS 2.0S", [](DiskImageBuilder&) {}, 720, 128, FileSystem::Dos2},
-        {"DOS 2.0D with a file", [](DiskImageBuilder& b) { b.addFile("A", "TXT", std::string_view("x")); },
-         720, 256, FileSystem::Dos2},
-        {"DOS 2.5", [](DiskImageBuilder& b) { b.poke(360, 1, {0xF2, 0x03}); }, 1040, 128, FileSystem::Dos25},
-        {"MyDOS subdirectory", [](DiskImageBuilder& b) { b.addDirectory("GAMES"); }, 720, 128, FileSystem::MyDos},
-        {"MyDOS large disk", [](DiskImageBuilder& b) { b.poke(360, 0, {0x04}); }, 4000, 256, FileSystem::MyDos},
+        {"DOS 2.0D with a file",
+         [](DiskImageBuilder& b) { b.addFile("A", "TXT", std::string_view("x")); }, 720, 256,
+         FileSystem::Dos2},
+        {"DOS 2.5",
+         [](DiskImageBuilder& b) {
+             b.poke(360, 1, {0xF2, 0x03});
+         },
+         1040, 128, FileSystem::Dos25},
+        {"MyDOS subdirectory", [](DiskImageBuilder& b) { b.addDirectory("GAMES"); }, 720, 128,
+         FileSystem::MyDos},
+        {"MyDOS large disk", [](DiskImageBuilder& b) { b.poke(360, 0, {0x04}); }, 4000, 256,
+         FileSystem::MyDos},
         {"DOS 1 flags", [](DiskImageBuilder& b) { b.setEntry(361, 0, 0x40, 1, 4, "OLD     TXT"); },
          720, 128, FileSystem::Dos1},
-        {"SpartaDOS mark", [](DiskImageBuilder& b) { b.markSparta(); }, 720, 128, FileSystem::Sparta},
-        {"damaged free count stays DOS", [](DiskImageBuilder& b) { b.setFreeCount(60000); }, 720, 128,
-         FileSystem::Dos2},
+        {"SpartaDOS mark", [](DiskImageBuilder& b) { b.markSparta(); }, 720, 128,
+         FileSystem::Sparta},
+        {"damaged free count stays DOS", [](DiskImageBuilder& b) { b.setFreeCount(60000); }, 720,
+         128, FileSystem::Dos2},
         {"LiteDOS code with files",
-         [](DiskImageBuilder& b) { b.addFile("A", "TXT", std::string_view("x")); b.poke(360, 0, {0x40}); },
+         [](DiskImageBuilder& b) {
+             b.addFile("A", "TXT", std::string_view("x"));
+             b.poke(360, 0, {0x40});
+         },
          720, 128, FileSystem::LiteDos},
-        {"zeros where the VTOC goes", [](DiskImageBuilder& b) { b.sector(360).assign(128, 0); }, 720, 128,
-         FileSystem::None},
+        {"zeros where the VTOC goes", [](DiskImageBuilder& b) { b.sector(360).assign(128, 0); },
+         720, 128, FileSystem::None},
         {"text where the tables go",
          [](DiskImageBuilder& b) {
              for (int32_t s = 360; s <= 368; ++s) b.sector(s).assign(128, 't');
@@ -80,8 +91,17 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
 // sector 4 on, as KBoot writes them.
 std::vector<uint8_t> kbootDisk(int32_t sectors, uint32_t claimed, std::size_t programBytes) {
     std::vector<uint8_t> r(static_cast<std::size_t>(sectors) * 128, 0);
-    const uint8_t header[] = {0x00, 0x03, 0x00, 0x07, 0x0D, 0x07, 0x4C, 0x0D, 0x07,
-                              static_cast<uint8_t>(claimed), static_cast<uint8_t>(claimed >> 8),
+    const uint8_t header[] = {0x00,
+                              0x03,
+                              0x00,
+                              0x07,
+                              0x0D,
+                              0x07,
+                              0x4C,
+                              0x0D,
+                              0x07,
+                              static_cast<uint8_t>(claimed),
+                              static_cast<uint8_t>(claimed >> 8),
                               static_cast<uint8_t>(claimed >> 16)};
     std::copy(std::begin(header), std::end(header), r.begin());
     for (std::size_t i = 0; i < programBytes && 384 + i < r.size(); ++i)
@@ -113,7 +133,8 @@ TEST_F(Probe, KBootProgramAndWhatTheImageLacks) {
         EXPECT_EQ(tree.displayName(0), "KBOOT.XEX");
         const disk::FileContent content = reader->read(tree.entries[0]);
         EXPECT_EQ(static_cast<int64_t>(content.bytes.size()), c.present);
-        EXPECT_EQ(content.end, c.present < c.claimed ? disk::ChainEnd::Broken : disk::ChainEnd::Normal);
+        EXPECT_EQ(content.end,
+                  c.present < c.claimed ? disk::ChainEnd::Broken : disk::ChainEnd::Normal);
     }
     // A program without the FF FF of a load file is no KBoot disk.
     std::vector<uint8_t> plain = kbootDisk(27, 3000, 3000);

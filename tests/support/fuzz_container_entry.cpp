@@ -43,8 +43,8 @@ void readContainer(std::span<const uint8_t> bytes) {
     if (unpacked.fault != disk::UnpackFault::None) return;
     auto image = disk::loadImage(unpacked.bytes, pick == 2);
     if (!image) return;
-    if (image->records.size() !=
-        static_cast<std::size_t>(image->extent.presentSectors) * static_cast<std::size_t>(image->sectorSize))
+    if (image->records.size() != static_cast<std::size_t>(image->extent.presentSectors) *
+                                     static_cast<std::size_t>(image->sectorSize))
         fail("records do not match the present sectors");
     FuzzSession s;
     disk::AtariDisk& d = s.disk;
@@ -53,7 +53,8 @@ void readContainer(std::span<const uint8_t> bytes) {
     d.useSectors(image->sectorSize, image->extent.claimedSectors, std::move(image->records));
     const disk::DiskIdentity id = disk::identifyDisk(d);
     const disk::BootLoad load = disk::bootLoad(d, id.boot);
-    if (load.bytes.size() != static_cast<std::size_t>(load.presentSectors) * disk::BOOT_SECTOR_BYTES)
+    if (load.bytes.size() !=
+        static_cast<std::size_t>(load.presentSectors) * disk::BOOT_SECTOR_BYTES)
         fail("boot bytes do not match the present boot sectors");
     if (id.loader && disk::loaderProgram(d, *id.loader).size() >
                          static_cast<std::size_t>(std::max<int64_t>(0, id.loader->presentBytes)))

@@ -49,9 +49,14 @@ struct NamedEntry {
 
 // Every harness with its entry point.
 inline constexpr NamedEntry ENTRIES[] = {
-    {"image_listing", listImage}, {"image_files", readImageFiles}, {"load_file", viewLoadFile},
-    {"basic", listBasic},         {"pictures", drawPictures},      {"config", readConfig},
-    {"json", writeJson},          {"image_edit", editImage},
+    {"image_listing", listImage},
+    {"image_files", readImageFiles},
+    {"load_file", viewLoadFile},
+    {"basic", listBasic},
+    {"pictures", drawPictures},
+    {"config", readConfig},
+    {"json", writeJson},
+    {"image_edit", editImage},
     {"image_containers", readContainer},
 };
 

@@ -58,7 +58,8 @@ std::vector<uint8_t> runs(std::span<const uint8_t> s) {
     int i = 0;
     for (;;) {
         int j = std::max(i, 1);
-        while (j < size && !(j + 3 < size && s[j] == s[j + 1] && s[j] == s[j + 2] && s[j] == s[j + 3]))
+        while (j < size &&
+               !(j + 3 < size && s[j] == s[j + 1] && s[j] == s[j + 2] && s[j] == s[j + 3]))
             ++j;
         if (j >= size) j = size;
         out.push_back(static_cast<uint8_t>(j & 0xFF));
@@ -93,7 +94,8 @@ std::vector<uint8_t> encodeSector(std::span<const uint8_t> s, const Buffer& prev
     std::vector<uint8_t> head{0x41, static_cast<uint8_t>(last)};  // bytes `last` down to 0
     for (int i = last; i >= 0; --i) head.push_back(s[i]);
     options.push_back(head);
-    if (size == 128 && std::all_of(s.begin(), s.begin() + 124, [&](uint8_t b) { return b == s[123]; })) {
+    if (size == 128 &&
+        std::all_of(s.begin(), s.begin() + 124, [&](uint8_t b) { return b == s[123]; })) {
         std::vector<uint8_t> fill{0x42};
         fill.insert(fill.end(), s.begin() + 123, s.end());
         options.push_back(fill);

@@ -53,7 +53,9 @@ private:
     std::array<uint8_t, 256> buffer_{};
     std::string error_;
 
-    static Unpacked damaged(std::string words) { return {UnpackFault::Damaged, {}, std::move(words)}; }
+    static Unpacked damaged(std::string words) {
+        return {UnpackFault::Damaged, {}, std::move(words)};
+    }
 
     std::optional<uint8_t> byte() {
         if (at_ >= in_.size()) return std::nullopt;
@@ -85,7 +87,8 @@ private:
             const auto type = byte();
             if (!type) return fail("archive ends inside a pass");
             if (*type == END_OF_PASS) return true;
-            if (sector < 1 || sector > image_.sectorCount) return fail("a sector lies outside the disk");
+            if (sector < 1 || sector > image_.sectorCount)
+                return fail("a sector lies outside the disk");
             const int32_t size = image_.storedSize(sector);
             if (!decodeSector(*type & 0x7F, size)) return false;
             std::copy_n(buffer_.begin(), size, image_.sector(sector).begin());
@@ -119,31 +122,35 @@ private:
 
     bool decodeSector(uint8_t type, int32_t size) {
         switch (type) {
-        case 0x41: {  // n, then bytes n down to 0
-            const auto n = byte();
-            if (!n || *n >= size) return fail("a sector's bytes run past its end");
-            for (int32_t i = *n; i >= 0; --i) {
-                const auto b = byte();
-                if (!b) return fail("archive ends inside a sector");
-                buffer_[static_cast<std::size_t>(i)] = *b;
+            case 0x41: {  // n, then bytes n down to 0
+                const auto n = byte();
+                if (!n || *n >= size) return fail("a sector's bytes run past its end");
+                for (int32_t i = *n; i >= 0; --i) {
+                    const auto b = byte();
+                    if (!b) return fail("archive ends inside a sector");
+                    buffer_[static_cast<std::size_t>(i)] = *b;
+                }
+                return true;
             }
-            return true;
-        }
-        case 0x42: {  // bytes 123-127 given, 0-122 all equal to byte 123
-            if (size != 128) return fail("a 128-byte sector type in a 256-byte sector");
-            if (!literal(123, 128)) return false;
-            std::fill(buffer_.begin(), buffer_.begin() + 123, buffer_[123]);
-            return true;
-        }
-        case 0x43: return runs(size);
-        case 0x44: {  // bytes from i to the end
-            const auto i = byte();
-            if (!i || *i >= size) return fail("a sector's bytes run past its end");
-            return literal(*i, size);
-        }
-        case 0x46: return true;  // the same as the sector before
-        case 0x47: return literal(0, size);
-        default: return fail("unknown sector type");
+            case 0x42: {  // bytes 123-127 given, 0-122 all equal to byte 123
+                if (size != 128) return fail("a 128-byte sector type in a 256-byte sector");
+                if (!literal(123, 128)) return false;
+                std::fill(buffer_.begin(), buffer_.begin() + 123, buffer_[123]);
+                return true;
+            }
+            case 0x43:
+                return runs(size);
+            case 0x44: {  // bytes from i to the end
+                const auto i = byte();
+                if (!i || *i >= size) return fail("a sector's bytes run past its end");
+                return literal(*i, size);
+            }
+            case 0x46:
+                return true;  // the same as the sector before
+            case 0x47:
+                return literal(0, size);
+            default:
+                return fail("unknown sector type");
         }
     }
 

@@ -79,9 +79,11 @@ std::optional<LoadedImage> loadImage(std::span<const uint8_t> bytes, bool xfd) {
     if (image.sectorSize != 128 && image.sectorSize != 256 && image.sectorSize != 512)
         return std::nullopt;
     const std::span<const uint8_t> body = bytes.subspan(ATR_HEADER);
-    int64_t claimed = 16 * (int64_t{bytes[2]} + 256 * int64_t{bytes[3]} + 65536 * int64_t{bytes[6]});
+    int64_t claimed =
+        16 * (int64_t{bytes[2]} + 256 * int64_t{bytes[3]} + 65536 * int64_t{bytes[6]});
     // Some writers count the paragraphs twice; the halved count is taken when it fits exactly.
-    if (claimed > static_cast<int64_t>(body.size()) && claimed / 2 == static_cast<int64_t>(body.size()))
+    if (claimed > static_cast<int64_t>(body.size()) &&
+        claimed / 2 == static_cast<int64_t>(body.size()))
         claimed /= 2;
     image.shortBoot = image.sectorSize == 256 && claimed % 256 == 128;
     const int64_t lead = image.shortBoot ? BOOT_SECTORS * BOOT_BYTES : 0;

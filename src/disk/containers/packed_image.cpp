@@ -15,7 +15,8 @@ bool startsWith(std::span<const uint8_t> head, std::initializer_list<uint8_t> ma
 }
 
 bool endsWithDcm(std::string_view name) {
-    return name.size() >= 4 && common::upperAscii(std::string(name.substr(name.size() - 4))) == ".DCM";
+    return name.size() >= 4 &&
+           common::upperAscii(std::string(name.substr(name.size() - 4))) == ".DCM";
 }
 
 }  // namespace
@@ -32,11 +33,16 @@ Packing packingOf(std::span<const uint8_t> head, std::string_view name) {
 
 Unpacked unpackImage(Packing packing, std::span<const uint8_t> file) {
     switch (packing) {
-    case Packing::Gzip: return gunzip(file, MAX_UNPACKED);
-    case Packing::Bzip2: return bunzip2(file, MAX_UNPACKED);
-    case Packing::Xz: return unxz(file, MAX_UNPACKED);
-    case Packing::Dcm: return decodeDcm(file);
-    case Packing::None: break;
+        case Packing::Gzip:
+            return gunzip(file, MAX_UNPACKED);
+        case Packing::Bzip2:
+            return bunzip2(file, MAX_UNPACKED);
+        case Packing::Xz:
+            return unxz(file, MAX_UNPACKED);
+        case Packing::Dcm:
+            return decodeDcm(file);
+        case Packing::None:
+            break;
     }
     return {UnpackFault::None, std::vector<uint8_t>(file.begin(), file.end()), ""};
 }
@@ -44,11 +50,16 @@ Unpacked unpackImage(Packing packing, std::span<const uint8_t> file) {
 std::string containerName(Packing packing, bool xfd) {
     const std::string inner = xfd ? "xfd" : "atr";
     switch (packing) {
-    case Packing::Gzip: return inner + ".gz";
-    case Packing::Bzip2: return inner + ".bz2";
-    case Packing::Xz: return inner + ".xz";
-    case Packing::Dcm: return "dcm";
-    case Packing::None: break;
+        case Packing::Gzip:
+            return inner + ".gz";
+        case Packing::Bzip2:
+            return inner + ".bz2";
+        case Packing::Xz:
+            return inner + ".xz";
+        case Packing::Dcm:
+            return "dcm";
+        case Packing::None:
+            break;
     }
     return inner;
 }

@@ -23,10 +23,10 @@ Packing packingOf(std::span<const uint8_t> head, std::string_view name);
 
 enum class UnpackFault {
     None,
-    Damaged,       // the stream or archive is cut short or damaged
-    TooLarge,      // it unpacks to more than MAX_UNPACKED bytes
-    MultiFile,     // a DiskComm archive of several files
-    NoImage,       // what it holds is no ATR or XFD image
+    Damaged,    // the stream or archive is cut short or damaged
+    TooLarge,   // it unpacks to more than MAX_UNPACKED bytes
+    MultiFile,  // a DiskComm archive of several files
+    NoImage,    // what it holds is no ATR or XFD image
 };
 
 struct Unpacked {

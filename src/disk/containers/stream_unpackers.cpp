@@ -23,8 +23,8 @@ bool grow(std::vector<uint8_t>& out, std::size_t used, std::size_t limit) {
     return true;
 }
 
-Unpacked finished(std::vector<uint8_t>& out, std::size_t used, std::size_t limit,
-                  UnpackFault fault, std::string detail = {}) {
+Unpacked finished(std::vector<uint8_t>& out, std::size_t used, std::size_t limit, UnpackFault fault,
+                  std::string detail = {}) {
     if (fault == UnpackFault::None && used > limit) fault = UnpackFault::TooLarge;
     if (fault != UnpackFault::None) return {fault, {}, std::move(detail)};
     out.resize(used);

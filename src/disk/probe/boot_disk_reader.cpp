@@ -24,8 +24,8 @@ public:
         // The program starts in the sector behind the loader's boot sectors.
         e.start = static_cast<uint16_t>(loader_->programAt / BOOT_SECTOR_BYTES + 1);
         e.bytes = loader_->programBytes;
-        e.sectors = static_cast<uint16_t>(
-            std::min<int64_t>(0xFFFF, (loader_->programBytes + BOOT_SECTOR_BYTES - 1) / BOOT_SECTOR_BYTES));
+        e.sectors = static_cast<uint16_t>(std::min<int64_t>(
+            0xFFFF, (loader_->programBytes + BOOT_SECTOR_BYTES - 1) / BOOT_SECTOR_BYTES));
         e.name.fill(' ');
         const std::string_view kind = loader_->kind;
         for (std::size_t i = 0; i < std::min<std::size_t>(8, kind.size()); ++i)

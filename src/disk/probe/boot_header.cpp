@@ -22,7 +22,8 @@ BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header) {
     // Sector 1 is read before its count is known.
     load.lastSector = std::max(1, header.sectors);
     load.memoryStart = header.loadAddress;
-    load.memoryEnd = header.loadAddress + static_cast<uint32_t>(load.lastSector) * BOOT_SECTOR_BYTES - 1;
+    load.memoryEnd =
+        header.loadAddress + static_cast<uint32_t>(load.lastSector) * BOOT_SECTOR_BYTES - 1;
     for (int32_t n = 1; n <= load.lastSector; ++n) {
         const auto s = disk.sector(n);
         if (s.size() < static_cast<std::size_t>(BOOT_SECTOR_BYTES)) break;

@@ -24,11 +24,11 @@ BootHeader readBootHeader(const AtariDisk& disk);
 
 // What the OS loads at boot: sectors 1..last, 128 bytes each, to loadAddress on.
 struct BootLoad {
-    int32_t lastSector = 0;       // the last sector the header asks for (at least 1)
-    int32_t presentSectors = 0;   // of those, the ones the image holds
+    int32_t lastSector = 0;      // the last sector the header asks for (at least 1)
+    int32_t presentSectors = 0;  // of those, the ones the image holds
     uint32_t memoryStart = 0;
-    uint32_t memoryEnd = 0;       // last address written (may pass $FFFF: the header says so)
-    std::vector<uint8_t> bytes;   // the present sectors' bytes, in load order
+    uint32_t memoryEnd = 0;      // last address written (may pass $FFFF: the header says so)
+    std::vector<uint8_t> bytes;  // the present sectors' bytes, in load order
 };
 
 BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header);

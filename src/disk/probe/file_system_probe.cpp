@@ -29,8 +29,8 @@ bool isSparta(const AtariDisk& disk, std::span<const uint8_t> boot) {
 
 // A directory entry's flag as DOS 1, DOS 2.x, MyDOS or LiteDOS write it.
 bool knownFlag(uint8_t flag) {
-    if ((flag & 0x80) != 0) return true;  // deleted
-    if (flag == DIRECTORY_FLAG) return true;  // MyDOS subdirectory
+    if ((flag & 0x80) != 0) return true;            // deleted
+    if (flag == DIRECTORY_FLAG) return true;        // MyDOS subdirectory
     if (flag == 0x03 || flag == 0x23) return true;  // DOS 2.5 file above sector 719
     return (flag & 0x40) != 0 && (flag & DIRECTORY_FLAG) == 0;
 }

@@ -15,8 +15,8 @@ std::optional<LoaderFinding> recogniseKBoot(const BootView& view) {
     if (h.sectors != KBOOT_SECTORS || h.loadAddress != KBOOT_LOAD) return std::nullopt;
     const auto body = view.body;
     if (body.size() < KBOOT_PROGRAM + 2) return std::nullopt;
-    const int64_t length = body[KBOOT_LENGTH] + 256 * body[KBOOT_LENGTH + 1] +
-                           65536 * int64_t{body[KBOOT_LENGTH + 2]};
+    const int64_t length =
+        body[KBOOT_LENGTH] + 256 * body[KBOOT_LENGTH + 1] + 65536 * int64_t{body[KBOOT_LENGTH + 2]};
     // The program is a binary load file: it starts with FF FF.
     if (length < 2 || body[KBOOT_PROGRAM] != 0xFF || body[KBOOT_PROGRAM + 1] != 0xFF)
         return std::nullopt;

@@ -14,10 +14,10 @@ namespace korvel::disk {
 
 // Where a loader keeps its program in the image's bytes.
 struct LoaderFinding {
-    std::string_view kind;       // the table row's name ("kboot")
-    std::size_t programAt = 0;   // offset of the program in the image's bytes
-    int64_t programBytes = 0;    // its length as the loader records it
-    int64_t presentBytes = 0;    // of those, the bytes the image holds
+    std::string_view kind;      // the table row's name ("kboot")
+    std::size_t programAt = 0;  // offset of the program in the image's bytes
+    int64_t programBytes = 0;   // its length as the loader records it
+    int64_t presentBytes = 0;   // of those, the bytes the image holds
 };
 
 // The image's bytes: every sector in order, as an ATR stores them (sectors 1-3 of a
