@@ -9,6 +9,7 @@
 
 #include "demo_content.h"
 #include "support/disk_image_builder.h"
+#include "support/packed_images.h"
 #include "support/sparta_image_builder.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,60 @@ void jsonSeeds(const fs::path& folder) {
 
 }  // namespace
 
+// Three boot sectors to $0700, the program length at bytes 9-11 and a load file from sector 4
+// on; `claimed` may point past the image's end.
+Bytes kbootDisk(uint32_t claimed) {
+    DiskImageBuilder b(24, 128);
+    b.poke(1, 0,
+           {0x00, 0x03, 0x00, 0x07, 0x0D, 0x07, 0x4C, 0x0D, 0x07, static_cast<uint8_t>(claimed),
+            static_cast<uint8_t>(claimed >> 8), static_cast<uint8_t>(claimed >> 16)});
+    const Bytes program = korvel::samples::binaryLoadFile();
+    for (std::size_t i = 0; i < program.size() && 3 * 128 + i < 24 * 128; ++i)
+        b.sector(static_cast<int32_t>(4 + i / 128))[i % 128] = program[i];
+    return b.atrBytes();
+}
+
+// A boot header asking for 255 sectors of a 3-sector image.
+Bytes greedyBootDisk() {
+    DiskImageBuilder b(3, 128);
+    b.poke(1, 0, {0x00, 0xFF, 0x00, 0x30, 0x06, 0x30});
+    return b.atrBytes();
+}
+
+// Padded to a length that names the file .dcm for the harness (a multiple of 3); the archive's
+// reader ignores what follows its last pass.
+Bytes dcmSeed(const DiskImageBuilder& b, int passes) {
+    Bytes records;
+    for (int32_t n = 1; n <= b.sectorCount(); ++n) {
+        const auto& s = const_cast<DiskImageBuilder&>(b).sector(n);
+        records.insert(records.end(), s.begin(), s.end());
+    }
+    Bytes dcm = korvel::test::dcmBytes(b.sectorSize(), b.sectorCount(), records, passes);
+    dcm.resize((dcm.size() + 2) / 3 * 3, 0);
+    return dcm;
+}
+
+void containerSeeds(const fs::path& folder) {
+    const Bytes plain = dos2Disk();
+    DiskImageBuilder sd(720, 128);
+    sd.addFile("README", "TXT", text("in a DiskComm archive\n"));
+    DiskImageBuilder dd(720, 256);
+    dd.addFile("DATA", "DAT", counting(900));
+    const std::vector<std::pair<std::string, Bytes>> seeds = {
+        {"dos2.atr.gz", korvel::test::gzipBytes(plain)},
+        {"dos2.atr.bz2", korvel::test::bzip2Bytes(plain)},
+        {"dos2.atr.xz", korvel::test::xzBytes(plain)},
+        {"sparta.atr.gz", korvel::test::gzipBytes(spartaDisk())},
+        {"sd.dcm", dcmSeed(sd, 1)},
+        {"dd-two-passes.dcm", dcmSeed(dd, 2)},
+        {"kboot.atr", kbootDisk(static_cast<uint32_t>(korvel::samples::binaryLoadFile().size()))},
+        {"kboot-past-end.atr", kbootDisk(0xFFFFFF)},
+        {"greedy-boot.atr", greedyBootDisk()},
+        {"short.atr", cut(plain, 16 + 100 * 128 + 7)},
+    };
+    for (const auto& [name, bytes] : seeds) write(folder, "image_containers", name, bytes);
+}
+
 int main(int argc, char* argv[]) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: korvel_fuzz_seeds FOLDER\n");
@@ -220,5 +275,6 @@ int main(int argc, char* argv[]) {
     imageSeeds(folder);
     fileSeeds(folder);
     jsonSeeds(folder);
+    containerSeeds(folder);
     return 0;
 }

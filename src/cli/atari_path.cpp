@@ -84,7 +84,7 @@ int32_t CliSession::locate(std::string_view atariPath) {
 
 bool CliSession::selectFile(const std::string& image, std::string_view atariPath) {
     if (!openImage(image, true)) return false;
-    if (atari->SPARTA) return selectTreeFile(atariPath);
+    if (treeDisk()) return selectTreeFile(atariPath);
     const int32_t row = locate(atariPath);
     if (row == -2) return false;
     disk::AtariDisk& d = disk();

@@ -112,10 +112,22 @@ void requireImages(const std::vector<std::string>& named, const std::vector<std:
     if (named.empty() && folders.empty()) throw CLI::RequiredError("IMAGE");
 }
 
+std::size_t imageExtensionLength(const std::string& path) {
+    std::string upper = common::upperAscii(path);
+    if (upper.ends_with(".DCM")) return 4;
+    // Packed images: GAME.ATR.GZ, GAME.XFD.BZ2, GAME.ATR.XZ.
+    std::size_t packed = 0;
+    for (const std::string_view p : {".GZ", ".BZ2", ".XZ"})
+        if (upper.ends_with(p)) {
+            packed = p.size();
+            upper.resize(upper.size() - packed);
+            break;
+        }
+    return upper.ends_with(".ATR") || upper.ends_with(".XFD") ? packed + 4 : 0;
+}
+
 bool hasImageExtension(const std::string& path) {
-    if (path.size() < 4 || path[path.size() - 4] != '.') return false;
-    const std::string ext = common::upperAscii(path.substr(path.size() - 3));
-    return ext == "ATR" || ext == "XFD";
+    return imageExtensionLength(path) > 0;
 }
 
 std::vector<BatchImage> collectImages(CliSession& session, const std::vector<std::string>& named,

@@ -47,7 +47,10 @@ int runBatch(CliSession& session, const std::vector<BatchImage>& images, bool js
 // The image of a single-image run: the text, or the JSON dumped, on stdout.
 int writeSingle(CliSession& session, const ImageOutcome& outcome, bool json);
 
-// True for a path ending in ".atr" or ".xfd" in any case.
+// True for a path ending in ".atr" or ".xfd" in any case, also packed (".atr.gz", ".atr.bz2",
+// ".atr.xz", the same for ".xfd"), and for a DiskComm archive (".dcm").
 bool hasImageExtension(const std::string& path);
+// The length of that extension (".atr" 4, ".atr.gz" 7), 0 for none.
+std::size_t imageExtensionLength(const std::string& path);
 
 }  // namespace korvel::cli

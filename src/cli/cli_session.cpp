@@ -4,6 +4,7 @@
 
 #include "cli/image_changed.h"
 #include "common/io_error.h"
+#include "disk/probe/boot_disk_reader.h"
 
 namespace korvel::cli {
 
@@ -92,28 +93,29 @@ bool CliSession::openNamedImage(const std::string& path, bool allowSparta) {
     // No command writes a sector, so the working copy needs no file (and no folder to clean up
     // after an interrupt).
     d.KEEPINMEMORY();
+    d.bigSectors = true;
     const auto slash = path.rfind('/');
     d.PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
     d.APUFFERCLEAR();
     const int errorsBefore = dialogs.errorsShown;
-    if (!d.SEKFORMAT(name)) {
+    if (!loadImageFile(path, name)) {
         // An image that cannot even be opened fails without a box in the window; here the
         // user must still learn why nothing was listed.
         if (dialogs.errorsShown == errorsBefore) reportOpenFailure();
         return false;
     }
-    d.LESEPCFILE(name);
-    if (d.IOSTA > 0) return false;
+    identity_ = disk::identifyDisk(d);
+    d.SPARTA = identity_.fileSystem.fs == disk::FileSystem::Sparta;
     if (d.SPARTA && !allowSparta) {
         dialogs.message(tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning, platform::Buttons::Ok);
         return false;
     }
-    reader_ = disk::readerFor(d);
+    reader_ = disk::readerForFileSystem(d, identity_.fileSystem.fs, identity_.loader);
     tree_.reset();
     selected_ = -1;
-    if (d.SPARTA) prepareSparta();
+    if (treeDisk()) prepareSparta();
     d.rootLevel();
     return true;
 }

@@ -19,7 +19,10 @@
 #include "cli/cli_texts.h"
 #include "cli/stderr_dialogs.h"
 #include "disk/atari_disk.h"
+#include "disk/containers/loaded_image.h"
+#include "disk/containers/packed_image.h"
 #include "disk/disk_reader.h"
+#include "disk/probe/disk_identity.h"
 #include "lang/sprache.h"
 #include "selection/handover.h"
 
@@ -27,6 +30,15 @@ namespace korvel::cli {
 
 inline constexpr int EXIT_OK = 0;
 inline constexpr int EXIT_ERROR = 1;
+
+// How the open image is stored: its container, and what the file holds against what its
+// header describes.
+struct ImageSource {
+    disk::Packing packing = disk::Packing::None;
+    bool xfd = false;
+    disk::ImageExtent extent;
+    std::string container() const { return disk::containerName(packing, xfd); }
+};
 
 class CliSession {
 public:
@@ -72,6 +84,12 @@ public:
     // Reports every failure on stderr, after the image's path (format messages, I/O errors in
     // words), and returns false; a SpartaDOS image is refused with H_MSG 1 unless `allowSparta`.
     bool openImage(const std::string& path, bool allowSparta = false);
+    // How the open image is stored, and what it is (file system, boot header, loader).
+    const ImageSource& source() const { return source_; }
+    const disk::DiskIdentity& identity() const { return identity_; }
+    // True when the disk's files are reached through the reader's tree, not the Atari list:
+    // SpartaDOS disks and disks without a file system (a loader's program at most).
+    bool treeDisk() const;
     // False after reporting why the open disk's files cannot be read at all (a SpartaDOS boot
     // sector whose sector size is not the image's, or whose main directory lies outside).
     bool filesReadable();
@@ -112,6 +130,13 @@ private:
     bool selectTreeFile(std::string_view atariPath);
     std::vector<uint8_t> treeFileBytes(int32_t start, bool& complete);
     std::string imagePath_;  // the image openImage opened last
+    ImageSource source_;
+    disk::DiskIdentity identity_;
+    // Builds the working copy from the file at `path` (`name` its last part): a plain image
+    // mapped, a packed one or one whose size does not match its header read into memory.
+    // False after reporting why not, or with IOSTA set when the file cannot be opened.
+    bool loadImageFile(const std::string& path, const std::string& name);
+    bool loadInMemory(const std::string& path, const std::string& name, disk::Packing packing);
     // openImage with the image's path already put before every message.
     bool openNamedImage(const std::string& path, bool allowSparta);
     // The image file could not be opened: its I/O error, which the format check leaves unshown.

@@ -6,6 +6,7 @@
 #include "cli/batch.h"
 #include "cli/check_repair.h"
 #include "cli/cli_session.h"
+#include "cli/image_identity.h"
 #include "disk/disk_check.h"
 
 namespace korvel::cli {
@@ -57,7 +58,13 @@ std::string bitmapNote(const disk::CheckReport& report) {
 ImageOutcome checkImage(CliSession& session, const std::string& path) {
     if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
     const disk::CheckReport report = session.reader().check();
-    ImageOutcome out{report.healthy() ? EXIT_OK : EXIT_ERROR, "", nullptr};
+    // An image shorter or longer than its header says is a finding of its own.
+    const bool whole = session.source().extent.complete();
+    const bool healthy = report.healthy() && whole;
+    ImageOutcome out{healthy ? EXIT_OK : EXIT_ERROR, "", nullptr};
+    const std::vector<IdentityFact> facts = identityFacts(session);
+    for (const IdentityFact& f : facts)
+        if (f.jsonKey == "present_sectors") out.text += f.label + ": " + f.text + "\n";
     nlohmann::ordered_json findings = nlohmann::ordered_json::array();
     for (const disk::Finding& f : report.findings) {
         out.text += disk::findingText(f) + "\n";
@@ -66,8 +73,12 @@ ImageOutcome checkImage(CliSession& session, const std::string& path) {
     const bool dos = report.directories > 0;
     // A SpartaDOS bitmap that cannot be read is a finding of its own.
     if (dos && !report.bitmapChecked && !session.disk().SPARTA) out.text += bitmapNote(report);
-    if (report.healthy()) out.text += summary(report);
-    out.json["healthy"] = report.healthy();
+    // A disk without a file system has no tables to check: it says what it is.
+    const bool noFileSystem = session.identity().fileSystem.fs == disk::FileSystem::None;
+    if (noFileSystem) out.text += noFileSystemText(session) + "\n";
+    if (healthy && !noFileSystem) out.text += summary(report);
+    for (const IdentityFact& f : facts) out.json[f.jsonKey] = f.value;
+    out.json["healthy"] = healthy;
     out.json["files"] = report.files;
     out.json["directories"] = report.directories;
     out.json["bitmap_checked"] = report.bitmapChecked;

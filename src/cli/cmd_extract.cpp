@@ -33,7 +33,7 @@ struct Target {
 // `json` as JSON.
 ImageOutcome extractOpenImage(CliSession& session, const SafeFolder& folder,
                               const std::string& shown, bool force, bool json) {
-    DiskExtractor extractor(session.disk(), session.reader(), force);
+    DiskExtractor extractor(session.disk(), session.reader(), force, session.treeDisk());
     extractor.extract(folder, shown);
     if (extractor.noDirectory())
         session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
@@ -65,11 +65,11 @@ std::vector<std::string> splitRelative(const std::string& relative) {
     return parts;
 }
 
-// The folder name for an image file: its name without ".atr"/".xfd", or the whole name where
-// that would leave "", "." or "..".
+// The folder name for an image file: its name without ".atr"/".xfd" (".atr.gz", ".dcm", ...), or
+// the whole name where that would leave "", "." or "..".
 std::string imageFolderName(const std::string& path) {
     std::string name = splitRelative(path).empty() ? "image" : splitRelative(path).back();
-    std::string stem = hasImageExtension(name) ? name.substr(0, name.size() - 4) : name;
+    std::string stem = name.substr(0, name.size() - imageExtensionLength(name));
     return isSingleComponent(stem) ? stem : name;
 }
 

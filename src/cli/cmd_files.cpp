@@ -1,4 +1,5 @@
 // korvel-cli get (the raw bytes of an Atari file, any length) and text (its plain-text view).
+#include "cli/boot_views.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "viewers/text_view.h"
@@ -9,8 +10,10 @@ namespace {
 
 struct GetOptions {
     std::string image;
-    std::string atariPath;
+    std::string atariPath;  // with --boot: the output file
     std::string output;
+    bool boot = false;
+    CLI::Option* pathOption = nullptr;
 };
 
 struct TextOptions {
@@ -20,6 +23,8 @@ struct TextOptions {
 };
 
 int runGet(CliSession& session, const GetOptions& o) {
+    if (o.boot) return runBootGet(session, o.image, o.output.empty() ? o.atariPath : o.output);
+    if (o.pathOption->count() == 0) throw CLI::RequiredError("ATARIPATH");
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     bool complete = true;
     const std::vector<uint8_t> bytes =
@@ -47,8 +52,11 @@ void registerFileCommands(CLI::App& app, CliSession& session) {
     if (CLI::App* cmd = session.addCommand(app, "get", "Write the raw bytes of an Atari file",
                                            [&session, get] { return runGet(session, *get); })) {
         cmd->add_option("IMAGE", get->image, "ATR or XFD disk image")->required();
-        cmd->add_option("ATARIPATH", get->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
+        get->pathOption =
+            cmd->add_option("ATARIPATH", get->atariPath,
+                            "The file, e.g. GAMES>PACMAN.COM (with --boot: the file to write)");
         cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
+        cmd->add_flag("--boot", get->boot, "Write the bytes the OS loads at boot (sectors 1..N)");
     }
 
     auto text = std::make_shared<TextOptions>();

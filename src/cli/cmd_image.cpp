@@ -10,6 +10,7 @@
 #include "cli/batch.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/image_identity.h"
 #include "common/charsets.h"
 #include "common/io_error.h"
 #include "common/strings.h"
@@ -26,10 +27,6 @@ struct InfoOptions {
     std::vector<std::string> folders;
     bool json = false;
 };
-
-bool isXfd(const std::string& path) {
-    return path.size() >= 3 && common::upperAscii(path.substr(path.size() - 3)) == "XFD";
-}
 
 // One fact about the image: its "key: value" line and its JSON member.
 struct InfoRow {
@@ -81,8 +78,9 @@ std::optional<InfoRow> bootLoaderRow(const disk::AtariDisk& d) {
                    std::move(j)};
 }
 
-std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
-    const std::string format = isXfd(path) ? "XFD" : "ATR";
+std::vector<InfoRow> imageInfo(CliSession& session) {
+    disk::AtariDisk& d = session.disk();
+    const std::string format = session.source().xfd ? "XFD" : "ATR";
     std::vector<InfoRow> rows = {
         {"format", "format", format, format},
         {"image size", "image_size", std::to_string(d.FGROESSE) + " bytes", d.FGROESSE},
@@ -96,8 +94,13 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
         rows.push_back(
             {"boot sectors", "boot_sector_size", "3 x " + std::to_string(boot) + " bytes", boot});
     }
+    for (IdentityFact& f : identityFacts(session))
+        rows.push_back(
+            {std::move(f.label), std::move(f.jsonKey), std::move(f.text), std::move(f.value)});
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
-    rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
+    // A free count only where the file system keeps one: never read from a boot disk's sectors.
+    if (disk::recordsFreeCount(session.identity().fileSystem.fs))
+        rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
     rows.push_back({"SpartaDOS", "spartados", "no", false});
     if (auto loader = bootLoaderRow(d)) rows.push_back(std::move(*loader));
     return rows;
@@ -106,12 +109,11 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
 ImageOutcome infoImage(CliSession& session, const std::string& path) {
     if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
     ImageOutcome out{EXIT_OK, "", nlohmann::ordered_json::object()};
-    std::vector<InfoRow> rows = imageInfo(session.disk(), path);
+    std::vector<InfoRow> rows = imageInfo(session);
     const std::string known = catalogue::knownNameOfImage(path);
-    if (!known.empty())
-        rows.push_back({"known as", "known_as", known, known});
+    if (!known.empty()) rows.push_back({"known as", "known_as", known, known});
     for (const InfoRow& r : rows) {
-        out.text += r.key + ": " + r.text + '\n';
+        if (!r.key.empty()) out.text += r.key + ": " + r.text + '\n';
         out.json[r.jsonKey] = r.value;
     }
     return out;

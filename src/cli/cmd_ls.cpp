@@ -10,6 +10,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "cli/content_kind.h"
+#include "cli/image_identity.h"
 #include "cli/tree_listing.h"
 #include "selection/list_texts.h"
 
@@ -91,11 +92,10 @@ private:
     }
 };
 
-ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string& image) {
+ImageOutcome listImage(CliSession& session, const LsOptions& o) {
     const ImageOutcome failed{EXIT_ERROR, "", nullptr};
-    if (!session.openImage(image, true)) return failed;
     disk::AtariDisk& d = session.disk();
-    if (d.SPARTA) return listTree(session, {o.atariPath, o.sort, o.recursive, o.json});
+    if (session.treeDisk()) return listTree(session, {o.atariPath, o.sort, o.recursive, o.json});
     Lister lister(session, o);
     const int32_t row = session.locate(o.atariPath);
     if (row == -2) return failed;
@@ -115,6 +115,19 @@ ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string&
                                 platform::Buttons::Ok);
     lister.listLevel(last);
     return lister.outcome(EXIT_OK);
+}
+
+// The listing of one image; with --json an object of what the image is and its "entries" (a
+// single image's JSON stays the array of its entries).
+ImageOutcome lsImage(CliSession& session, const LsOptions& o, const std::string& image) {
+    if (!session.openImage(image, true)) return {EXIT_ERROR, "", nullptr};
+    ImageOutcome out = listImage(session, o);
+    if (!o.json || out.json.is_null()) return out;
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    addIdentityJson(session, j);
+    j["entries"] = std::move(out.json);
+    out.json = std::move(j);
+    return out;
 }
 
 // An argument that names a disk image rather than an ATARIPATH: a name ending in .atr/.xfd
@@ -143,8 +156,11 @@ int runLs(CliSession& session, LsOptions& o) {
         images.pop_back();
     }
     requireImages(images, folders);
-    if (images.size() == 1 && folders.empty())
-        return writeSingle(session, lsImage(session, o, images.front()), o.json);
+    if (images.size() == 1 && folders.empty()) {
+        ImageOutcome single = lsImage(session, o, images.front());
+        if (single.json.is_object()) single.json = std::move(single.json["entries"]);
+        return writeSingle(session, single, o.json);
+    }
     bool ok = true;
     const std::vector<BatchImage> batch = collectImages(session, images, folders, ok);
     const int status = runBatch(session, batch, o.json, [&](const BatchImage& image) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/boot_views.h"
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "cli/tree_listing.h"
@@ -34,6 +35,8 @@ struct ViewOptions {
     bool symbols = false;            // with source: register and OS variable names
     std::string org = "2000";        // with source: load address of a file that is no load file
     std::string dialect = "auto";    // basic: atari, turbo or auto (Turbo when its tokens occur)
+    bool boot = false;               // disasm: the boot sectors at their load address
+    CLI::Option* pathOption = nullptr;
 };
 
 struct TreeOptions {
@@ -84,6 +87,8 @@ int runSource(CliSession& session, const ViewOptions& o) {
 // Runs the generator of `mode` on the file ATARIPATH; 1 when the generator showed an error box
 // (not a load file, not Atari BASIC), the lines shown so far are printed all the same.
 int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
+    if (o.boot) return runBootDisasm(session, o.image, o.source, o.symbols);
+    if (o.pathOption->count() == 0) throw CLI::RequiredError("ATARIPATH");
     if (o.source) return runSource(session, o);
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
@@ -143,7 +148,7 @@ void noteDirectoryProblems(CliSession& session) {
 int runTree(CliSession& session, const TreeOptions& o) {
     if (!session.openImage(o.image, true)) return EXIT_ERROR;
     disk::AtariDisk& d = session.disk();
-    if (d.SPARTA) {
+    if (session.treeDisk()) {
         if (!session.filesReadable() || !writeStdout(session, treeReport(session, o.sort)))
             return EXIT_ERROR;
         noteDirectoryProblems(session);
@@ -167,12 +172,15 @@ void addFileView(CLI::App& app, CliSession& session, const std::string& name,
                                        [&session, o, mode] { return runView(session, *o, mode); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->image, "ATR or XFD disk image")->required();
-    cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM")->required();
+    o->pathOption = cmd->add_option("ATARIPATH", o->atariPath, "The file, e.g. GAMES>PACMAN.COM");
+    if (mode != DISASM) o->pathOption->required();
     if (mode == HEX || mode == DISASM)
         cmd->add_option("--start", o->start,
                         "Start address in hex for a load file ($2000), else a byte number; "
                         "default 0");
     if (mode == DISASM) {
+        cmd->add_flag("--boot", o->boot,
+                      "Disassemble the boot sectors at their load address (no ATARIPATH)");
         CLI::Option* source = cmd->add_flag(
             "--source", o->source,
             "Write ca65 source of the whole file that cl65 -t none assembles back to it");

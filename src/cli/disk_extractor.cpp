@@ -122,7 +122,7 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
                        "not extracted: the disk's files add up to more than " +
                            std::to_string(outputLimit(disk_)) + " bytes");
     disk::FileContent content;
-    if (disk_.SPARTA) {
+    if (disk_.SPARTA || readerFiles_) {
         content = reader_.read(e);
     } else {
         disk::SharedRead read = shared_.read(e, entry);

@@ -38,8 +38,15 @@ struct ExtractLine {
 
 class DiskExtractor {
 public:
-    DiskExtractor(const disk::AtariDisk& disk, const disk::DiskReader& reader, bool replace)
-        : disk_(disk), reader_(reader), replace_(replace), shared_(disk) {}
+    // `readerFiles`: every file is read through the reader (a disk whose files are no DOS 2
+    // sector chains, such as SpartaDOS or a loader's program).
+    DiskExtractor(const disk::AtariDisk& disk, const disk::DiskReader& reader, bool replace,
+                  bool readerFiles = false)
+        : disk_(disk),
+          reader_(reader),
+          replace_(replace),
+          readerFiles_(readerFiles),
+          shared_(disk) {}
 
     // Extracts the whole tree into `folder`, shown as `shown` in the lines.
     void extract(const SafeFolder& folder, const std::string& shown);
@@ -53,6 +60,7 @@ private:
     const disk::AtariDisk& disk_;
     const disk::DiskReader& reader_;
     bool replace_;
+    bool readerFiles_;
     disk::DirectoryTree tree_;
     std::vector<ExtractLine> lines_;
     bool noDirectory_ = false;

@@ -3,8 +3,10 @@
 #include <map>
 
 #include "cli/cli_output.h"
+#include "cli/identity_texts.h"
 #include "cli/json_output.h"
 #include "common/io_error.h"
+#include "disk/containers/packed_image.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
 
@@ -101,6 +103,12 @@ std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOption
     auto update = disk::ImageUpdate::open(o.image, o.output.empty(), result);
     if (!update) {
         failSave(session, result);
+        return std::nullopt;
+    }
+    // A packed image is changed only once it is a plain one: written back unpacked it would
+    // stand under a name that says packed.
+    if (disk::packingOf(bytes, o.image) != disk::Packing::None) {
+        session.reportError(session.tx(IDENTITY_ROWS, ID_PACKED_CHANGE), o.image);
         return std::nullopt;
     }
     std::optional<disk::DosKind> dos;

@@ -20,7 +20,9 @@
     X(registerBuildCommands)        \
     X(registerIndexCommands)        \
     X(registerFindCommands)         \
-    X(registerBootCommands)
+    X(registerBootCommands)         \
+    X(registerBootDiskCommands)     \
+    X(registerConvertCommands)
 
 namespace korvel::cli {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);

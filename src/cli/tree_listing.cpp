@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cli/image_identity.h"
 #include "cli/sparta_texts.h"
 #include "common/charsets.h"
 #include "common/strings.h"
@@ -174,9 +175,13 @@ ImageOutcome listTree(CliSession& session, const TreeListRequest& request) {
         dir = e.opens;
     }
     // An empty directory is no error for a script; the window's note goes to stderr.
+    // A disk without a file system says what it is instead.
     if (tree.dirs[static_cast<std::size_t>(dir)].entryCount == 0)
-        session.dialogs.message(session.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
-                                platform::Buttons::Ok);
+        session.dialogs.message(
+            session.identity().fileSystem.fs == disk::FileSystem::None
+                ? std::string(session.tx(lang::H_MSG_ROWS, 2)) + ": " + noFileSystemText(session)
+                : std::string(session.tx(lang::H_MSG_ROWS, 2)),
+            platform::Icon::Information, platform::Buttons::Ok);
     lister.directory(dir, 0);
     return lister.outcome();
 }

@@ -158,9 +158,11 @@ struct AtariDisk {
     // Bytes of one sector record (recordLength() long) of the working copy, read in place;
     // empty for a sector outside 1..SEK_MAX or past the end of the copy.
     std::span<const uint8_t> sector(int32_t S_NR) const;
-    // Size of a sector record in the working copy: 256 when DD, otherwise 128 (also for the
-    // odd sector sizes an ATR header may claim).
-    int32_t recordLength() const { return DD ? 256 : 128; }
+    // Size of a sector record in the working copy: 256 when DD, 512 for 512-byte sectors when
+    // bigSectors is set, otherwise 128 (also for the odd sector sizes an ATR header may claim).
+    int32_t recordLength() const { return bigSectors && SEK_LN == 512 ? 512 : DD ? 256 : 128; }
+    // Reads 512-byte sectors whole (SpartaDOS disks of that size); set before opening.
+    bool bigSectors = false;
 
     // --- directory ---
     // Empties ALISTE (NR := 0, NAME := "" in every row).

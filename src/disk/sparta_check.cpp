@@ -97,7 +97,10 @@ private:
 
     void claimSystemAreas() {
         const int32_t boot = addHolder("boot sectors");
-        for (int32_t s = 1; s <= std::min(BOOT_SECTORS, disk_.SEK_MAX); ++s) claim(s, boot);
+        // The boot code's 384 bytes fill sector 1 alone on a disk of 512-byte sectors (its
+        // bitmap may start at sector 2).
+        const int32_t bootSectors = disk_.SEK_LN == 512 ? 1 : BOOT_SECTORS;
+        for (int32_t s = 1; s <= std::min(bootSectors, disk_.SEK_MAX); ++s) claim(s, boot);
         const int32_t bitmap = addHolder("bitmap");
         for (int32_t i = 0; i < boot_.bitmapSectors; ++i)
             if (onDisk(boot_.firstBitmap + i)) claim(boot_.firstBitmap + i, bitmap);

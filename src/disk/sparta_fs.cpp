@@ -53,7 +53,9 @@ SpartaBoot readSpartaBoot(const AtariDisk& disk) {
     boot.freeSectors = word(b, BOOT_FREE);
     boot.bitmapSectors = b[BOOT_BITMAP_COUNT];
     boot.firstBitmap = word(b, BOOT_FIRST_BITMAP);
-    boot.sectorSize = b[BOOT_SECTOR_SIZE] == 0 ? 256 : b[BOOT_SECTOR_SIZE];
+    // Sector size code: 0x80 = 128, 0 = 256, 1 = 512.
+    const uint8_t code = b[BOOT_SECTOR_SIZE];
+    boot.sectorSize = code == 0 ? 256 : code == 1 ? 512 : code;
     boot.version = b[BOOT_VERSION];
     boot.sequence = b[BOOT_SEQUENCE];
     boot.random = b[BOOT_RANDOM];

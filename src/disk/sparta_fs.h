@@ -38,7 +38,7 @@ struct SpartaBoot {
     int32_t freeSectors = 0;    // as the boot sector says
     int32_t bitmapSectors = 0;  // number of bitmap sectors
     int32_t firstBitmap = 0;
-    int32_t sectorSize = 0;  // 128 or 256 (byte 31: 0 means 256)
+    int32_t sectorSize = 0;  // 128, 256 or 512 (byte 31: 0 means 256, 1 means 512)
     uint8_t version = 0;     // file-system version byte (0x20 for 2.0)
     uint8_t sequence = 0;
     uint8_t random = 0;

@@ -89,7 +89,12 @@ private:
 
     std::vector<Entry> entries() const {
         const std::size_t all = map_.regions().size();
-        if (!isLoad()) return {{o_.org, all}};
+        if (!isLoad() && o_.entries.empty()) return {{o_.org, all}};
+        if (!isLoad()) {
+            std::vector<Entry> out;
+            for (uint16_t e : o_.entries) out.push_back({e, all});
+            return out;
+        }
         std::vector<Entry> out;
         for (std::size_t i = 0; i < load_.inits.size(); ++i)
             out.push_back({load_.inits[i], load_.initSegment[i]});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvel::viewers {
 
@@ -14,6 +15,9 @@ struct SourceOptions {
     uint16_t org = 0x2000;  // load address of a file that is no binary load file
     bool symbols = false;   // name hardware registers and OS variables (equates at the top)
     std::string title;      // shown in the first comment line
+    // Where the code of a file that is no load file starts (default: org), e.g. the boot code
+    // at load address + 6 and the init address of boot sectors.
+    std::vector<uint16_t> entries;
 };
 
 // The source text, lines ending in "\n".

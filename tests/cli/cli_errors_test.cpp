@@ -30,7 +30,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
 }
 
 TEST_F(CliTest, ImageErrorsShowTheMessagesInTheChosenLanguage) {
-    writeBytes(folder.path(), "BAD.XFD", std::vector<uint8_t>(1000, 0));
+    writeBytes(folder.path(), "BAD.XFD", std::vector<uint8_t>(100, 0));  // not one sector
     writeBytes(folder.path(), "BAD.ATR", std::vector<uint8_t>(92176, 0));
     // A SpartaDOS mark alone: the boot sector's sector size (0, meaning 256) is not the image's.
     DiskImageBuilder sparta(720, 128);

@@ -110,18 +110,28 @@ TEST_F(CliTest, InfoDescribesEachKindOfImage) {
     const Case cases[] = {
         {writeSample(),
          "format: ATR\nimage size: 92176 bytes\nsector size: 128\nsectors: 720\n"
+         "container: atr\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags "
+         "$00\n"
          "free sectors: 680\nSpartaDOS: no\n"},
         {dd.writeAtr(folder.path(), "DD.ATR").string(),
          "format: ATR\nimage size: 183952 bytes\nsector size: 256\nsectors: 720\n"
-         "boot sectors: 3 x 128 bytes\nfree sectors: 700\nSpartaDOS: no\n"},
+         "boot sectors: 3 x 128 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to "
+         "$0000-$007F, init $0000, flags $00\n"
+         "free sectors: 700\nSpartaDOS: no\n"},
         {dd.writeAtr(folder.path(), "DDFULL.ATR", AtrOptions().fullBoot()).string(),
          "format: ATR\nimage size: 184336 bytes\nsector size: 256\nsectors: 720\n"
-         "boot sectors: 3 x 256 bytes\nfree sectors: 700\nSpartaDOS: no\n"},
+         "boot sectors: 3 x 256 bytes\ncontainer: atr\nfile system: DOS 2.0D\nboot: 0 sectors to "
+         "$0000-$007F, init $0000, flags $00\n"
+         "free sectors: 700\nSpartaDOS: no\n"},
         {sampleDisk().writeXfd(folder.path(), "X.xfd").string(),
          "format: XFD\nimage size: 92160 bytes\nsector size: 128\nsectors: 720\n"
+         "container: xfd\nfile system: MyDOS\nboot: 0 sectors to $0000-$007F, init $0000, flags "
+         "$00\n"
          "free sectors: 680\nSpartaDOS: no\n"},
         {sparta.writeAtr(folder.path(), "SP.ATR").string(),
          "format: ATR\nimage size: 92176 bytes\nsector size: 128\nsectors: 720\n"
+         "container: atr\nfile system: SpartaDOS/BW-DOS\n"
+         "boot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
          "free sectors: 0\nSpartaDOS: yes\nvolume: ........\nversion: $00\n"
          "volume sectors: 0\nboot free count: 0\nsequence: 0\nrandom: $00\n"},
     };
@@ -136,8 +146,9 @@ TEST_F(CliTest, InfoJson) {
     const CliRun r = runCli({"info", writeSample(), "--json"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::parse(R"({"format":"ATR",
-        "image_size":92176,"sector_size":128,"sectors":720,"free_sectors":680,
-        "spartados":false})"));
+        "image_size":92176,"sector_size":128,"sectors":720,"container":"atr",
+        "filesystem":"mydos","boot":{"flags":0,"sectors":0,
+        "load_address":0,"init_address":0},"free_sectors":680,"spartados":false})"));
 }
 
 TEST_F(CliTest, PclsPrintsFoldersThenImages) {

@@ -78,7 +78,9 @@ TEST(CliTestdata, InfoOfDoubleDensityImage) {
     const CliRun r = runCli({"info", image("atrcopy_dos_dd_test1.atr").string()});
     EXPECT_EQ(r.out,
               "format: ATR\nimage size: 183952 bytes\nsector size: 256\nsectors: 720\n"
-              "boot sectors: 3 x 128 bytes\nfree sectors: 679\nSpartaDOS: no\n");
+              "boot sectors: 3 x 128 bytes\ncontainer: atr\nfile system: DOS 2.0D\n"
+              "boot: 0 sectors to $0000-$007F, init $0000, flags $00\n"
+              "free sectors: 679\nSpartaDOS: no\n");
 }
 
 }  // namespace

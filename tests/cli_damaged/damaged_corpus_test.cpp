@@ -131,10 +131,11 @@ constexpr Expect CORRUPT{1, Msg::Corrupt};
 constexpr Expect FOREIGN{1, Msg::UnknownFormat};
 
 const std::vector<ImageCase> CORPUS = {
-    {"truncated_mid_sector.atr", CORRUPT},
+    // Cut before the VTOC: the sectors the file holds, no file system to list.
+    {"truncated_mid_sector.atr", OK, 200},
     {"truncated_header_only.atr", CORRUPT},
     {"truncated_in_header.atr", CORRUPT},
-    {"paragraphs_too_many.atr", CORRUPT},
+    {"paragraphs_too_many.atr", OK, 720, {README, GAME}},
     {"paragraphs_doubled.atr", OK, 720, {README, GAME}},
     {"paragraphs_too_few.atr",
      OK,
@@ -142,7 +143,7 @@ const std::vector<ImageCase> CORPUS = {
      {README, GAME, {"ACROSS.DAT", {CHAIN_CUT, OK, OK, NOT_LOAD, OK, NOT_BASIC, OK}}}},
     {"sector_size_0.atr", CORRUPT},
     {"sector_size_512.atr", OK, 180},
-    {"odd_size.xfd", CORRUPT},
+    {"odd_size.xfd", OK, 720, {README, GAME}},  // bytes appended to a 720-sector XFD
     {"empty.atr", FOREIGN},
     {"foreign_png.atr", FOREIGN},
     {"entry_start_outside.atr",

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/strings.h"
+#include "disk/probe/file_system_probe.h"
 #include "support/disk_fixture.h"
 #include "support/testdata.h"
 
@@ -58,7 +59,10 @@ TEST(RealImages, EveryImageOpensListsAndReads) {
         EXPECT_TRUE(o.dialogs.messages.empty()) << name;
         bool sparta = name.rfind("atrcopy_sd_", 0) == 0;
         EXPECT_EQ(o.disk.SPARTA, sparta) << name;
-        if (sparta) continue;
+        // Boot disks hold no directory to walk; a SpartaDOS disk of 512-byte sectors is told
+        // by its fields, not its mark.
+        const disk::FileSystem fs = disk::probeFileSystem(o.disk).fs;
+        if (sparta || fs == disk::FileSystem::None || fs == disk::FileSystem::Sparta) continue;
         walkTree(o.disk, [&](const disk::AFILES& row, int) {
             if (row.ATTR == 0x10) return;
             bool complete = false;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "disk/directory_walk.h"
+#include "disk/probe/file_system_probe.h"
 #include "support/crafted_disks.h"
 #include "support/disk_fixture.h"
 #include "support/testdata.h"
@@ -332,6 +333,8 @@ TEST(DiskCheck, RealImagesAreHealthyExceptTheOneWithAnOpenFile) {
         DiskFixture f;
         f.disk.PCPFAD = (testdataDir() / "images").string();
         if (!f.openExisting(name) || f.disk.SPARTA || f.disk.SEK_MAX < 368) continue;
+        // Boot disks keep no DOS tables to check.
+        if (disk::probeFileSystem(f.disk).fs == disk::FileSystem::None) continue;
         const disk::CheckReport r = disk::checkDisk(f.disk);
         ++checked;
         if (name != "atari8bitbot_MSBASIC.atr") {

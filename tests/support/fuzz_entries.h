@@ -35,6 +35,10 @@ void writeJson(std::span<const uint8_t> bytes);
 // Image bytes: the disk writer's operations (put, replace, mkdir, rename, lock, rm, rmdir,
 // repair) in turn; a healthy disk must stay healthy, a damaged one must not get worse.
 void editImage(std::span<const uint8_t> bytes);
+// Container bytes: a gzip, bzip2 or xz stream or a DiskComm archive unpacked within the limit,
+// the image read for what it holds, the disk identified (file system, boot header, loader) and
+// the tree of its reader walked, a few files read.
+void readContainer(std::span<const uint8_t> bytes);
 
 using Entry = void (*)(std::span<const uint8_t>);
 
@@ -45,9 +49,15 @@ struct NamedEntry {
 
 // Every harness with its entry point.
 inline constexpr NamedEntry ENTRIES[] = {
-    {"image_listing", listImage}, {"image_files", readImageFiles}, {"load_file", viewLoadFile},
-    {"basic", listBasic},         {"pictures", drawPictures},      {"config", readConfig},
-    {"json", writeJson},          {"image_edit", editImage},
+    {"image_listing", listImage},
+    {"image_files", readImageFiles},
+    {"load_file", viewLoadFile},
+    {"basic", listBasic},
+    {"pictures", drawPictures},
+    {"config", readConfig},
+    {"json", writeJson},
+    {"image_edit", editImage},
+    {"image_containers", readContainer},
 };
 
 }  // namespace korvel::fuzz

@@ -1,0 +1,67 @@
+// Telling a packed image by its first bytes and handing it to its unpacker.
+#include "disk/containers/packed_image.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/strings.h"
+
+namespace korvel::disk {
+
+namespace {
+
+bool startsWith(std::span<const uint8_t> head, std::initializer_list<uint8_t> magic) {
+    return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin());
+}
+
+bool endsWithDcm(std::string_view name) {
+    return name.size() >= 4 &&
+           common::upperAscii(std::string(name.substr(name.size() - 4))) == ".DCM";
+}
+
+}  // namespace
+
+Packing packingOf(std::span<const uint8_t> head, std::string_view name) {
+    if (startsWith(head, {0x1F, 0x8B})) return Packing::Gzip;
+    if (startsWith(head, {'B', 'Z', 'h'})) return Packing::Bzip2;
+    if (startsWith(head, {0xFD, '7', 'z', 'X', 'Z', 0x00})) return Packing::Xz;
+    // DiskComm: byte 0 is 0xFA (one file) or 0xF9 (part of several).
+    if (endsWithDcm(name) && !head.empty() && (head[0] == 0xFA || head[0] == 0xF9))
+        return Packing::Dcm;
+    return Packing::None;
+}
+
+Unpacked unpackImage(Packing packing, std::span<const uint8_t> file) {
+    switch (packing) {
+        case Packing::Gzip:
+            return gunzip(file, MAX_UNPACKED);
+        case Packing::Bzip2:
+            return bunzip2(file, MAX_UNPACKED);
+        case Packing::Xz:
+            return unxz(file, MAX_UNPACKED);
+        case Packing::Dcm:
+            return decodeDcm(file);
+        case Packing::None:
+            break;
+    }
+    return {UnpackFault::None, std::vector<uint8_t>(file.begin(), file.end()), ""};
+}
+
+std::string containerName(Packing packing, bool xfd) {
+    const std::string inner = xfd ? "xfd" : "atr";
+    switch (packing) {
+        case Packing::Gzip:
+            return inner + ".gz";
+        case Packing::Bzip2:
+            return inner + ".bz2";
+        case Packing::Xz:
+            return inner + ".xz";
+        case Packing::Dcm:
+            return "dcm";
+        case Packing::None:
+            break;
+    }
+    return inner;
+}
+
+}  // namespace korvel::disk
