@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "disk/disk_internal.h"
+#include "disk/dos_free_count.h"
 
 namespace korvel::disk {
 
@@ -18,6 +19,10 @@ constexpr uint8_t FLAG_DELETED = 0x80;
 constexpr uint8_t FLAG_FILE = 0x42;         // in use, created by DOS 2
 constexpr uint8_t FLAG_WHOLE_LINKS = 0x46;  // MyDOS: links hold whole sector numbers
 constexpr uint8_t FLAG_LOCKED = 0x20;
+// DOS 2.5 flags a file that reaches above sector 719 so (0x23 locked): without the in-use bit
+// DOS 2.0 passes over it, as it cannot reach those sectors.
+constexpr uint8_t FLAG_DOS25_HIGH = 0x03;
+constexpr int32_t DOS2_LAST = 719;  // the last sector DOS 2.0 can give out
 constexpr int32_t MAX_DEPTH = 64;  // path components followed at most
 
 enum Holder : uint8_t { NONE = 0, FILE_DATA = 1, SYSTEM = 2 };
@@ -118,6 +123,18 @@ DiskEditor DiskEditor::format(const DosLayout& layout, Container container,
     e.map_.write(e.image_, true);
     e.scanHeld();
     return e;
+}
+
+int32_t DiskEditor::dosFreeSectors() const {
+    return disk::dosFreeSectors(image_);
+}
+
+uint8_t DiskEditor::fileFlag(const std::vector<int32_t>& sectors) const {
+    if (layout_.wholeLinks) return FLAG_WHOLE_LINKS;
+    if (layout_.kind == DosKind::Dos25 &&
+        std::any_of(sectors.begin(), sectors.end(), [](int32_t s) { return s > DOS2_LAST; }))
+        return FLAG_DOS25_HIGH;
+    return FLAG_FILE;
 }
 
 int32_t DiskEditor::freeSectors() const {
@@ -392,13 +409,15 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
         for (int32_t s : unsharedSectors(*old))
             if (held_[static_cast<std::size_t>(s)] == FILE_DATA && layout_.allocatable(s))
                 freed.push_back(s);
-    const int32_t available = freeSectors() + static_cast<int32_t>(freed.size());
-    if (needed > available) return {EditErrorKind::DiskFull, path, needed, available};
+    const auto freedCount = static_cast<int32_t>(freed.size());
+    if (const int32_t available = freeSectors() + freedCount; needed > available) {
+        const int32_t reported = std::max(0, dosFreeSectors()) + freedCount;
+        return {EditErrorKind::DiskFull, path, needed, reported, reported != available};
+    }
     for (int32_t s : freed) release(s);
     const auto sectors = allocate(needed);
     writeChain(sectors, *slot, data);
-    writeEntry(*dir, *slot, layout_.wholeLinks ? FLAG_WHOLE_LINKS : FLAG_FILE, needed, sectors[0],
-               name);
+    writeEntry(*dir, *slot, fileFlag(sectors), needed, sectors[0], name);
     map_.write(image_, false);
     if (done) *done = {path, needed, sectors[0], old.has_value()};
     return {};
@@ -457,7 +476,11 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
     const std::string full = joined(dir->path, displayName(*name));
     const auto first = contiguous(DIR_SECTORS);
-    if (!first) return {EditErrorKind::DiskFull, full, DIR_SECTORS, freeSectors()};
+    if (!first) {
+        const int32_t reported = std::max(0, dosFreeSectors());
+        return {EditErrorKind::DiskFull, full, DIR_SECTORS, reported,
+                reported != freeSectors()};
+    }
     for (int32_t s = *first; s < *first + DIR_SECTORS; ++s) {
         auto sec = image_.sector(s);
         std::fill(sec.begin(), sec.end(), 0);
