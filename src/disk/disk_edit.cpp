@@ -166,8 +166,11 @@ void DiskEditor::scanHeld() {
             if (entry.flag == DIRECTORY_FLAG) dirs.push_back(entry.start);
     }
     const std::vector<uint8_t> files = chainHolders(chainStarts(nullptr));
-    for (std::size_t s = 1; s < held_.size(); ++s)
+    crossed_.assign(held_.size(), false);
+    for (std::size_t s = 1; s < held_.size(); ++s) {
         if (held_[s] == NONE && files[s] != 0) held_[s] = FILE_DATA;
+        crossed_[s] = held_[s] == SYSTEM && files[s] != 0;
+    }
     cursor_ = 1;
 }
 
@@ -293,6 +296,19 @@ std::optional<int32_t> DiskEditor::freeSlot(const Directory& dir) const {
     return std::nullopt;
 }
 
+// A directory sector that a file's chain also runs through is that file's data too: a changed
+// entry there could send the chain into other files' sectors. Such entries (and the slot after,
+// which a filled never-used slot ends) are not written.
+bool DiskEditor::entryWritable(const Directory& dir, int32_t slot) const {
+    for (const int32_t at : {slot, slot + 1}) {
+        const int32_t s = dir.first + at / ENTRIES_PER_SECTOR;
+        if (at < DIR_ENTRIES && s >= 1 && s < static_cast<int32_t>(crossed_.size()) &&
+            crossed_[static_cast<std::size_t>(s)])
+            return false;
+    }
+    return true;
+}
+
 // DOS numbers a file by its slot among the first halves of the directory sectors. Where an
 // earlier 256-byte directory sector also holds entries in its second half (other writers put
 // them there), readers count those too and the slot is no sure file number: nothing is added.
@@ -400,7 +416,8 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     const auto slot = old ? std::optional<int32_t>(old->slot) : freeSlot(*dir);
     const std::string path = joined(dir->path, displayName(name));
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
-    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot) || !entryWritable(*dir, *slot))
+        return {EditErrorKind::Damaged, dir->path, 0, 0};
     const auto room = static_cast<std::size_t>(image_.sectorSize - 3);
     const auto needed =
         static_cast<int32_t>(std::max<std::size_t>(1, (data.size() + room - 1) / room));
@@ -429,6 +446,7 @@ EditError DiskEditor::remove(std::string_view path, EditDone* done) {
     if (!e) return error;
     if (e->isDirectory()) return {EditErrorKind::IsADirectory, e->path, 0, 0};
     if (e->flag & FLAG_LOCKED) return {EditErrorKind::Locked, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     for (int32_t s : unsharedSectors(*e)) release(s);
     setFlag(*e, FLAG_DELETED);
     map_.write(image_, false);
@@ -441,6 +459,7 @@ EditError DiskEditor::rename(std::string_view path, const AtariName& newName, Ed
     const auto e = locate(path, error);
     if (!e) return error;
     if (!e->isDirectory() && (e->flag & FLAG_LOCKED)) return {EditErrorKind::Locked, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     if (const auto other = find(e->dir, newName); other && other->slot != e->slot)
         return {EditErrorKind::Exists, other->path, 0, 0};
     writeEntry(e->dir, e->slot, e->flag, e->count, e->start, newName);
@@ -453,6 +472,7 @@ EditError DiskEditor::setLocked(std::string_view path, bool locked, EditDone* do
     const auto e = locate(path, error);
     if (!e) return error;
     if (e->isDirectory()) return {EditErrorKind::IsADirectory, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     setFlag(*e, static_cast<uint8_t>(locked ? e->flag | FLAG_LOCKED : e->flag & ~FLAG_LOCKED));
     if (done) *done = {e->path, e->count, e->start};
     return {};
@@ -473,7 +493,8 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     if (const auto old = find(*dir, *name)) return {EditErrorKind::Exists, old->path, 0, 0};
     const auto slot = freeSlot(*dir);
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
-    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot) || !entryWritable(*dir, *slot))
+        return {EditErrorKind::Damaged, dir->path, 0, 0};
     const std::string full = joined(dir->path, displayName(*name));
     const auto first = contiguous(DIR_SECTORS);
     if (!first) {
@@ -498,6 +519,7 @@ EditError DiskEditor::removeDirectory(std::string_view path, EditDone* done) {
     const auto e = locate(path, error);
     if (!e) return error;
     if (!directoryOf(*e, error)) return error;
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     for (int32_t slot = 0; slot < DIR_ENTRIES; ++slot) {
         const uint8_t flag = image_.sector(
             e->start +

@@ -158,6 +158,7 @@ private:
     DosLayout layout_;
     AllocationMap map_;
     std::vector<uint8_t> held_;  // who holds each sector: nobody, a file, the system or a directory
+    std::vector<bool> crossed_;  // directory sectors a file's chain also runs through
     int32_t cursor_ = 1;         // no free sector lies below it
 
     void scanHeld();
@@ -166,6 +167,7 @@ private:
     std::optional<Entry> locate(std::string_view path, EditError& error) const;
     std::optional<Directory> directoryOf(const Entry& entry, EditError& error) const;
     std::optional<int32_t> freeSlot(const Directory& dir) const;
+    bool entryWritable(const Directory& dir, int32_t slot) const;
     bool numberedAsDosDoes(const Directory& dir, int32_t slot) const;
     std::vector<Entry> storedEntries(const Directory& dir) const;
     std::vector<int32_t> chainOf(const Entry& e) const;
