@@ -137,6 +137,12 @@ uint8_t DiskEditor::fileFlag(const std::vector<int32_t>& sectors) const {
     return FLAG_FILE;
 }
 
+bool DiskEditor::hasFree(int32_t count) const {
+    int32_t n = 0;
+    for (int32_t s = cursor_; s <= layout_.lastMapped() && n < count; ++s) n += usable(s) ? 1 : 0;
+    return n >= count;
+}
+
 int32_t DiskEditor::freeSectors() const {
     int32_t n = 0;
     for (int32_t s = cursor_; s <= layout_.lastMapped(); ++s) n += usable(s) ? 1 : 0;
@@ -427,7 +433,8 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
             if (held_[static_cast<std::size_t>(s)] == FILE_DATA && layout_.allocatable(s))
                 freed.push_back(s);
     const auto freedCount = static_cast<int32_t>(freed.size());
-    if (const int32_t available = freeSectors() + freedCount; needed > available) {
+    if (!hasFree(needed - freedCount)) {
+        const int32_t available = freeSectors() + freedCount;
         const int32_t reported = std::max(0, dosFreeSectors()) + freedCount;
         return {EditErrorKind::DiskFull, path, needed, reported, reported != available};
     }

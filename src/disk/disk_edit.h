@@ -177,6 +177,8 @@ private:
     std::vector<uint8_t> chainHolders(const std::vector<ChainStart>& starts) const;
     std::vector<int32_t> unsharedSectors(const Entry& e) const;
     bool usable(int32_t s) const;
+    // True when `count` sectors are free for files (looks no further than it must).
+    bool hasFree(int32_t count) const;
     std::vector<int32_t> allocate(int32_t count);
     std::optional<int32_t> contiguous(int32_t count) const;
     void take(int32_t s);

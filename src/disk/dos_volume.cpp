@@ -185,6 +185,7 @@ void AllocationMap::setFree(int32_t s, bool free) {
     const auto at = static_cast<std::size_t>(s);
     if (free_[at] == free) return;
     free_[at] = free;
+    if (written_) changed_.push_back(s);
     const int32_t step = free ? 1 : -1;
     // A count never goes below 0 nor past 65535: its word cannot hold more.
     const auto moved = [step](int32_t& count) { count = std::clamp(count + step, 0, 0xFFFF); };
@@ -209,29 +210,36 @@ int32_t AllocationMap::freeCount() const {
     return n;
 }
 
-void AllocationMap::write(DiskImage& image, bool withTotal) const {
+void AllocationMap::writeBit(DiskImage& image, int32_t s) const {
     const bool ed = layout_.kind == DosKind::Dos25;
-    const int32_t ownLast = ed ? VTOC1_LAST : layout_.lastMapped();
-    for (int32_t s = 0; s <= ownLast; ++s) {
+    const bool f = free_[static_cast<std::size_t>(s)];
+    if (!ed || s <= VTOC1_LAST) {
         const auto [sector, at] = bitmapByte(layout_, s / 8);
-        setBit(image.sector(sector), at, s % 8, free_[static_cast<std::size_t>(s)]);
+        setBit(image.sector(sector), at, s % 8, f);
     }
+    if (!ed || s < VTOC2_MIRROR_FIRST) return;
+    const int32_t i = s - VTOC2_MIRROR_FIRST;
+    // Sector 720 is written used whatever the disk said: left free, DOS 2.5 stores a file there
+    // that its count does not know.
+    setBit(image.sector(VTOC2_SECTOR), static_cast<std::size_t>(i / 8), i % 8,
+           f && s != NEVER_USED);
+}
+
+void AllocationMap::write(DiskImage& image, bool withTotal) {
+    if (written_) {
+        for (const int32_t s : changed_) writeBit(image, s);
+    } else {
+        for (int32_t s = 0; s <= layout_.lastMapped(); ++s) writeBit(image, s);
+        written_ = true;
+    }
+    changed_.clear();
     auto vtoc = image.sector(VTOC);
     if (withTotal) {
         vtoc[0] = layout_.vtocCode();
         putWord(vtoc, 1, layout_.usableSectors());
     }
     putWord(vtoc, 3, count1_);
-    if (!ed) return;
-    auto v2 = image.sector(VTOC2_SECTOR);
-    for (int32_t s = VTOC2_MIRROR_FIRST; s <= ED_LAST; ++s) {
-        const int32_t i = s - VTOC2_MIRROR_FIRST;
-        // Sector 720 is written used whatever the disk said: left free, DOS 2.5 stores a file
-        // there that its count does not know.
-        const bool f = free_[static_cast<std::size_t>(s)] && s != NEVER_USED;
-        setBit(v2, static_cast<std::size_t>(i / 8), i % 8, f);
-    }
-    putWord(v2, VTOC2_COUNT_AT, count2_);
+    if (layout_.kind == DosKind::Dos25) putWord(image.sector(VTOC2_SECTOR), VTOC2_COUNT_AT, count2_);
 }
 
 }  // namespace korvel::disk

@@ -72,17 +72,22 @@ public:
     // The free counts set from the bitmap, as repair makes them.
     void recount();
     // Bitmap, counts (and VTOC2) into the image; other VTOC bytes are kept. `withTotal` also
-    // writes byte 0 and the total (a new disk).
-    void write(DiskImage& image, bool withTotal) const;
+    // writes byte 0 and the total (a new disk). After the first write only the bits changed
+    // since are written (a 65535-sector bitmap is not rewritten for each file).
+    void write(DiskImage& image, bool withTotal);
 
 private:
     DosLayout layout_;
     std::vector<bool> free_;
+    std::vector<int32_t> changed_;  // sectors whose bit changed since the last write
+    bool written_ = false;          // the whole bitmap was written once
     int32_t count1_ = 0;  // VTOC bytes 3-4
     int32_t count2_ = 0;  // DOS 2.5: VTOC2 bytes 122-123 (sectors 721-1023)
 
     // The count sector s is counted in: 1, 2, or 0 for none (DOS 2.5's sector 720).
     int32_t countOf(int32_t s) const;
+    // Sector s's bit into the bitmap (and DOS 2.5's VTOC2).
+    void writeBit(DiskImage& image, int32_t s) const;
 };
 
 }  // namespace korvel::disk
