@@ -80,9 +80,9 @@ bool DiskChanges::ask(lang::ChangeMsg row, const std::string& subject, const std
 void DiskChanges::fail(const disk::EditError& error) {
     // The message rows follow EditErrorKind.
     const auto row = static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
-    std::string text = lang::changeMessage(m_.p.sprache, row, error.subject,
-                                           std::to_string(error.needed),
-                                           std::to_string(error.available));
+    std::string text =
+        lang::changeMessage(m_.p.sprache, row, error.subject, std::to_string(error.needed),
+                            std::to_string(error.available));
     if (error.bitmapDamaged)
         text += "\r\n" + lang::changeMessage(m_.p.sprache, lang::CG_BITMAP_DAMAGED);
     m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);

@@ -144,10 +144,9 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
             if (repeatBudget_ < 0 || !shared_.readRest(e, entry, read, repeatBudget_)) {
                 repeatBudget_ = -1;
                 if (listed("cross_linked"))
-                    lines_.push_back(
-                        {tree_.displayPath(entry), hostPath, false, 0, "cross_linked",
-                         filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED),
-                                sharedFrom, other)});
+                    lines_.push_back({tree_.displayPath(entry), hostPath, false, 0, "cross_linked",
+                                      filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED),
+                                             sharedFrom, other)});
                 return;
             }
             repeatBudget_ -= static_cast<int64_t>(read.content.bytes.size());

@@ -23,7 +23,7 @@ constexpr uint8_t FLAG_LOCKED = 0x20;
 // DOS 2.0 passes over it, as it cannot reach those sectors.
 constexpr uint8_t FLAG_DOS25_HIGH = 0x03;
 constexpr int32_t DOS2_LAST = 719;  // the last sector DOS 2.0 can give out
-constexpr int32_t MAX_DEPTH = 64;  // path components followed at most
+constexpr int32_t MAX_DEPTH = 64;   // path components followed at most
 
 enum Holder : uint8_t { NONE = 0, FILE_DATA = 1, SYSTEM = 2 };
 
@@ -506,8 +506,7 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     const auto first = contiguous(DIR_SECTORS);
     if (!first) {
         const int32_t reported = std::max(0, dosFreeSectors());
-        return {EditErrorKind::DiskFull, full, DIR_SECTORS, reported,
-                reported != freeSectors()};
+        return {EditErrorKind::DiskFull, full, DIR_SECTORS, reported, reported != freeSectors()};
     }
     for (int32_t s = *first; s < *first + DIR_SECTORS; ++s) {
         auto sec = image_.sector(s);

@@ -41,9 +41,9 @@ enum class EditErrorKind {
 
 struct EditError {
     EditErrorKind kind = EditErrorKind::None;
-    std::string subject;    // the name or path concerned
-    int32_t needed = 0;     // DiskFull: sectors needed
-    int32_t available = 0;  // DiskFull: sectors free, as DOS reports them
+    std::string subject;         // the name or path concerned
+    int32_t needed = 0;          // DiskFull: sectors needed
+    int32_t available = 0;       // DiskFull: sectors free, as DOS reports them
     bool bitmapDamaged = false;  // DiskFull: the VTOC's count is not what can be given out
 
     explicit operator bool() const { return kind != EditErrorKind::None; }
@@ -65,15 +65,15 @@ std::string displayName(const AtariName& name);
 
 // One change made by DiskEditor::repair.
 enum class RepairKind {
-    MarkedUsed,   // sectors a file or directory holds were marked free
-    MarkedFree,   // sectors nothing holds were marked in use
-    FreeCount,    // a VTOC free count (before -> after)
-    SectorCount,  // a directory entry's sector count set to its chain's length
-    Closed,       // a file left open for writing closed (flag bit 0x01 cleared)
-    FileNumber,   // file numbers in a file's link bytes set to its directory slot
-    DosCode,      // VTOC byte 0 set to the code of the disk's DOS (before -> after)
-    TotalSectors, // VTOC total of usable sectors set for the disk's DOS (before -> after)
-    FileFlag,     // DOS 2.5: a file reaching above sector 719 flagged as DOS 2.5 flags it
+    MarkedUsed,    // sectors a file or directory holds were marked free
+    MarkedFree,    // sectors nothing holds were marked in use
+    FreeCount,     // a VTOC free count (before -> after)
+    SectorCount,   // a directory entry's sector count set to its chain's length
+    Closed,        // a file left open for writing closed (flag bit 0x01 cleared)
+    FileNumber,    // file numbers in a file's link bytes set to its directory slot
+    DosCode,       // VTOC byte 0 set to the code of the disk's DOS (before -> after)
+    TotalSectors,  // VTOC total of usable sectors set for the disk's DOS (before -> after)
+    FileFlag,      // DOS 2.5: a file reaching above sector 719 flagged as DOS 2.5 flags it
 };
 
 struct RepairChange {

@@ -17,7 +17,8 @@ constexpr std::size_t DOS_PRESENT_AT = 14;  // nonzero: DOS.SYS is on the disk
 constexpr std::size_t DOS_SECTOR_AT = 15;   // DOS.SYS's first sector (2 bytes)
 
 bool isDos2Boot(std::span<const uint8_t> boot) {
-    return boot.size() >= 128 && std::equal(DOS2_BOOT_START.begin(), DOS2_BOOT_START.end(), &boot[1]) &&
+    return boot.size() >= 128 &&
+           std::equal(DOS2_BOOT_START.begin(), DOS2_BOOT_START.end(), &boot[1]) &&
            std::equal(DOS2_BOOT_JUMP.begin(), DOS2_BOOT_JUMP.end(), &boot[6]);
 }
 

@@ -52,8 +52,7 @@ void AtariDisk::useSectors(int32_t sectorLength, int32_t count, std::vector<uint
     setGeometry(sectorLength, count);
 }
 
-void AtariDisk::viewSectors(int32_t sectorLength, int32_t count,
-                            std::span<const uint8_t> records) {
+void AtariDisk::viewSectors(int32_t sectorLength, int32_t count, std::span<const uint8_t> records) {
     working.borrow(records);
     setGeometry(sectorLength, count);
 }

@@ -81,8 +81,8 @@ bool DiskEditor::hasLostSectors() const {
 
 void DiskEditor::repairEntry(const Entry& e, const std::vector<int32_t>& chain, bool keepCount,
                              std::vector<RepairChange>& out) {
-    if (e.count == 0 && e.start == 0) return;  // a comment line holds nothing
-    if (chain.empty() || !e.dosSlot) return;   // entries DOS does not see are only counted
+    if (e.count == 0 && e.start == 0) return;   // a comment line holds nothing
+    if (chain.empty() || !e.dosSlot) return;    // entries DOS does not see are only counted
     if (!entryWritable(e.dir, e.slot)) return;  // a file's chain runs through the entry
     const uint8_t mask = linkMask(e.flag);
     const auto count = static_cast<int32_t>(chain.size());

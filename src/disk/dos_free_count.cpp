@@ -7,8 +7,8 @@ namespace korvel::disk {
 
 namespace {
 
-constexpr std::size_t COUNT_AT = 3;           // VTOC bytes 3-4
-constexpr std::size_t VTOC2_COUNT_AT = 122;   // VTOC2 bytes 122-123
+constexpr std::size_t COUNT_AT = 3;          // VTOC bytes 3-4
+constexpr std::size_t VTOC2_COUNT_AT = 122;  // VTOC2 bytes 122-123
 
 int32_t word(std::span<const uint8_t> b, std::size_t at) {
     return b[at] + 256 * b[at + 1];
@@ -30,8 +30,7 @@ int32_t dosFreeSectors(const AtariDisk& disk) {
 }
 
 int32_t dosFreeSectors(const DiskImage& image) {
-    return dosFreeSectors(image.sector(VTOC_SECTOR), image.sector(VTOC2_SECTOR),
-                          image.sectorCount);
+    return dosFreeSectors(image.sector(VTOC_SECTOR), image.sector(VTOC2_SECTOR), image.sectorCount);
 }
 
 }  // namespace korvel::disk

@@ -239,7 +239,8 @@ void AllocationMap::write(DiskImage& image, bool withTotal) {
         putWord(vtoc, 1, layout_.usableSectors());
     }
     putWord(vtoc, 3, count1_);
-    if (layout_.kind == DosKind::Dos25) putWord(image.sector(VTOC2_SECTOR), VTOC2_COUNT_AT, count2_);
+    if (layout_.kind == DosKind::Dos25)
+        putWord(image.sector(VTOC2_SECTOR), VTOC2_COUNT_AT, count2_);
 }
 
 }  // namespace korvel::disk

@@ -81,8 +81,8 @@ private:
     std::vector<bool> free_;
     std::vector<int32_t> changed_;  // sectors whose bit changed since the last write
     bool written_ = false;          // the whole bitmap was written once
-    int32_t count1_ = 0;  // VTOC bytes 3-4
-    int32_t count2_ = 0;  // DOS 2.5: VTOC2 bytes 122-123 (sectors 721-1023)
+    int32_t count1_ = 0;            // VTOC bytes 3-4
+    int32_t count2_ = 0;            // DOS 2.5: VTOC2 bytes 122-123 (sectors 721-1023)
 
     // The count sector s is counted in: 1, 2, or 0 for none (DOS 2.5's sector 720).
     int32_t countOf(int32_t s) const;

@@ -24,12 +24,12 @@ inline constexpr int32_t VTOC2_SECTOR = 1024;  // DOS 2.5: second VTOC of an enh
 
 struct VtocBitmap {
     bool known = false;
-    uint8_t dosCode = 0;     // byte 0 of sector 360
-    int32_t lastSector = 0;  // highest sector the bitmap describes
-    std::vector<bool> free;  // index = sector number, 0..lastSector
-    bool hasVtoc2 = false;   // DOS 2.5 enhanced density
-    int32_t freeCount = 0;   // sector 360 bytes 3-4
-    int32_t freeCount2 = 0;  // VTOC2 bytes 122-123 (hasVtoc2 only)
+    uint8_t dosCode = 0;      // byte 0 of sector 360
+    int32_t lastSector = 0;   // highest sector the bitmap describes
+    std::vector<bool> free;   // index = sector number, 0..lastSector
+    bool hasVtoc2 = false;    // DOS 2.5 enhanced density
+    int32_t freeCount = 0;    // sector 360 bytes 3-4
+    int32_t freeCount2 = 0;   // VTOC2 bytes 122-123 (hasVtoc2 only)
     int32_t vtocSectors = 1;  // sector 360 and the ones below it that hold the bitmap (MyDOS)
     // The sector DOS 2 never allocates although the bitmap describes it: the last sector of
     // the disk (chains end at a number below the sector count), or sector 720 under DOS 2.5,

@@ -174,8 +174,8 @@ TEST_F(CliExtract, EntriesSharingOneLongChainAreWrittenUpToABudget) {
     EXPECT_EQ(j["files"][0]["status"], "ok");
     EXPECT_EQ(j["files"][15]["status"], "cross_linked");
     EXPECT_EQ(j["files"][15]["bytes"], data.size());
-    EXPECT_EQ(j["files"][15]["message"], "cross-linked: the sectors from " +
-                                             std::to_string(first) + " on also belong to LONG.DAT");
+    EXPECT_EQ(j["files"][15]["message"], "cross-linked: the sectors from " + std::to_string(first) +
+                                             " on also belong to LONG.DAT");
     EXPECT_EQ(j["files"][16]["status"], "cross_linked");
     EXPECT_EQ(j["files"][16]["bytes"], 0);
     EXPECT_EQ(j["files"][63]["message"],

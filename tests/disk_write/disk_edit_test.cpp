@@ -294,8 +294,8 @@ namespace {
 // A file's chain that runs through a directory sector reads the entries there as its data and
 // links: an entry written there could send the chain into other files' sectors.
 TEST(DiskEdit, EntriesInADirectorySectorAFileRunsThroughAreNotWritten) {
-    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720),
-                                      disk::Container::Atr);
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
     ASSERT_FALSE(e.put("", nameOf("A"), pattern(300), false));  // sectors 4-6
     ASSERT_FALSE(e.put("", nameOf("B"), pattern(300), false));
     auto image = e.image();

@@ -23,12 +23,12 @@ TEST(MyDosLayout, EverySizeHasTheCodeAndTotalListersExpectAndHoldsAWholeDiskFile
         uint8_t code;
         int32_t total;
     } cases[] = {
-        {720, 128, 2, 708},       {1040, 128, 3, 1027},     {1440, 128, 3, 1427},
-        {2000, 128, 4, 1985},     {4000, 128, 4, 3985},     {8000, 128, 6, 7981},
-        {16384, 128, 11, 16355},  {32767, 128, 19, 32722},  {65535, 128, 35, 65458},
-        {720, 256, 2, 708},       {1040, 256, 3, 1028},     {1440, 256, 3, 1428},
-        {2000, 256, 4, 1987},     {4000, 256, 4, 3987},     {8000, 256, 6, 7985},
-        {16384, 256, 11, 16364},  {32767, 256, 19, 32739},  {65535, 256, 35, 65491},
+        {720, 128, 2, 708},      {1040, 128, 3, 1027},    {1440, 128, 3, 1427},
+        {2000, 128, 4, 1985},    {4000, 128, 4, 3985},    {8000, 128, 6, 7981},
+        {16384, 128, 11, 16355}, {32767, 128, 19, 32722}, {65535, 128, 35, 65458},
+        {720, 256, 2, 708},      {1040, 256, 3, 1028},    {1440, 256, 3, 1428},
+        {2000, 256, 4, 1987},    {4000, 256, 4, 3987},    {8000, 256, 6, 7985},
+        {16384, 256, 11, 16364}, {32767, 256, 19, 32739}, {65535, 256, 35, 65491},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.sectors) + " x " + std::to_string(c.size));
@@ -95,8 +95,8 @@ TEST(Dos25, RepairMarks720UsedAndFlagsFilesAbove719) {
 // A change moves the VTOC's count by what it takes and frees, as DOS does, also when the
 // count was wrong; the disk-full message then says the bitmap is damaged.
 TEST(FreeCount, ChangesMoveTheCountRepairRecountsIt) {
-    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720),
-                                      disk::Container::Atr);
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
     ASSERT_FALSE(e.put("", nameOf("ONE.DAT"), pattern(10), false));
     auto image = e.image();
     image.sector(360)[3] = 1;  // 1 free, says the damaged count (706 are)
@@ -117,8 +117,8 @@ TEST(FreeCount, ChangesMoveTheCountRepairRecountsIt) {
 
 // BIG.DAT's chain ends after 2 of its 6 sectors; the other 4 still hold its bytes.
 TEST(Repair, ACutChainKeepsItsCountAndTheSectorsThatHoldTheRest) {
-    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720),
-                                      disk::Container::Atr);
+    auto e =
+        disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
     ASSERT_FALSE(e.put("", nameOf("BIG.DAT"), pattern(6 * 125), false));  // sectors 4-9
     auto image = e.image();
     image.sector(5)[125] &= 0xFC;
@@ -139,10 +139,11 @@ TEST(Repair, ACutChainKeepsItsCountAndTheSectorsThatHoldTheRest) {
 
 TEST(Repair, AZeroedVtocGetsTheCodeAndTotalOfTheDosNamed) {
     for (const auto& [kind, size, count, code, total] :
-         {std::tuple{DosKind::Dos2, 128, 720, 2, 707}, std::tuple{DosKind::Dos25, 128, 1040, 2, 1010},
+         {std::tuple{DosKind::Dos2, 128, 720, 2, 707},
+          std::tuple{DosKind::Dos25, 128, 1040, 2, 1010},
           std::tuple{DosKind::MyDos, 256, 16384, 11, 16364}}) {
-        auto e = disk::DiskEditor::format(*disk::layoutFor(kind, size, count),
-                                          disk::Container::Atr);
+        auto e =
+            disk::DiskEditor::format(*disk::layoutFor(kind, size, count), disk::Container::Atr);
         ASSERT_FALSE(e.put("", nameOf("A.DAT"), pattern(5000), false));
         auto image = e.image();
         for (int32_t s = 360 - e.layout().vtocSectors + 1; s <= 360; ++s)

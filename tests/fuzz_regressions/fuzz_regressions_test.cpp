@@ -1,7 +1,7 @@
 // Every input a fuzz harness once failed on (tests/data/fuzz/<harness>/, named after the
-// fault; the writer's also in ../shared/testdata/fuzz/) and every seed of its corpus (fuzz/corpus/<harness>/) runs through the harness's own
-// entry code again. A failure shows as a crash, an abort with "korvel fuzz:" on stderr, or a
-// sanitizer report in the sanitizer build.
+// fault; the writer's also in ../shared/testdata/fuzz/) and every seed of its corpus
+// (fuzz/corpus/<harness>/) runs through the harness's own entry code again. A failure shows as a
+// crash, an abort with "korvel fuzz:" on stderr, or a sanitizer report in the sanitizer build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
