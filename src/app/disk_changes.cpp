@@ -69,10 +69,12 @@ void DiskChanges::fail(const disk::EditError& error) {
     const auto row = error.kind == disk::EditErrorKind::NotThisDos
                          ? lang::CG_UNKNOWN_DOS
                          : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
-    m_.p.dialogs.message(
+    std::string text =
         lang::changeMessage(m_.p.sprache, row, error.subject, std::to_string(error.needed),
-                            std::to_string(error.available)),
-        platform::Icon::Error, platform::Buttons::Ok);
+                            std::to_string(error.available));
+    if (error.bitmapDamaged)
+        text += "\r\n" + lang::changeMessage(m_.p.sprache, lang::CG_BITMAP_DAMAGED);
+    m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }
 
 bool DiskChanges::saved(const disk::SaveResult& r) {

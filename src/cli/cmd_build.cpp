@@ -154,6 +154,7 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     TreeBuilder builder(session, *editor, log);
     if (!o.autorun.empty()) builder.watchFor(o.folder, o.autorun);
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
+    if (!o.boot.empty()) editor->pointBootAtDosSys();
     if (!o.autorun.empty() && !bootInto(session, *editor, builder.autorunFile(), o, log))
         return EXIT_ERROR;
     ChangeOptions out = o;

@@ -15,6 +15,7 @@
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/boot_loader_info.h"
+#include "disk/dos_free_count.h"
 #include "disk/pc_folder.h"
 #include "disk/sparta_fs.h"
 
@@ -99,8 +100,10 @@ std::vector<InfoRow> imageInfo(CliSession& session) {
             {std::move(f.label), std::move(f.jsonKey), std::move(f.text), std::move(f.value)});
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
     // A free count only where the file system keeps one: never read from a boot disk's sectors.
-    if (disk::recordsFreeCount(session.identity().fileSystem.fs))
-        rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
+    if (disk::recordsFreeCount(session.identity().fileSystem.fs)) {
+        const int32_t free = disk::dosFreeSectors(d);
+        rows.push_back({"free sectors", "free_sectors", std::to_string(free), free});
+    }
     rows.push_back({"SpartaDOS", "spartados", "no", false});
     if (auto loader = bootLoaderRow(d)) rows.push_back(std::move(*loader));
     return rows;

@@ -58,6 +58,7 @@ int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
     const bool dos = error.kind == disk::EditErrorKind::NotThisDos;
     std::string text = writeText(session, writeMsgFor(error), dos ? error.available : error.needed,
                                  error.available);
+    if (error.bitmapDamaged) text += " " + writeText(session, W_BITMAP_DAMAGED);
     if (hint != WriteMsg{}) text += " (" + writeText(session, hint) + ")";
     session.reportError(text, error.subject);
     return EXIT_ERROR;
@@ -147,7 +148,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         session.dialogs.message(
             writeText(session, W_HARD_LINKS, static_cast<int64_t>(saved.links)) + ": " + target,
             platform::Icon::Warning, platform::Buttons::Ok);
-    const int32_t free = editor.freeSectors();
+    const int32_t free = editor.dosFreeSectors();
     if (o.json) {
         nlohmann::ordered_json j;
         j["image"] = target;

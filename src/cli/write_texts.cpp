@@ -2,7 +2,7 @@
 
 namespace korvel::cli {
 
-const std::array<lang::TextRow, 53> WRITE_MSG_ROWS = {{
+const std::array<lang::TextRow, 54> WRITE_MSG_ROWS = {{
     {"Keine ATR/XFD-Datei, deren Größe zum Kopf passt",
      "Not an ATR/XFD file whose size matches its header"},
     {"SpartaDOS-Disks werden nicht beschrieben", "SpartaDOS disks are not written"},
@@ -91,6 +91,8 @@ const std::array<lang::TextRow, 53> WRITE_MSG_ROWS = {{
     {"--as NAME angeben", "give --as NAME"},
     {"--force ersetzt ein File", "--force replaces a file"},
     {"Ordner nicht beschreibbar; nichts geschrieben", "Folder cannot be written; nothing written"},
+    {"(Belegungstabelle beschädigt: check --repair)",
+     "(the disk's bitmap is damaged: check --repair)"},
 }};
 
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == W_DAMAGED,

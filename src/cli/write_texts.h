@@ -64,9 +64,10 @@ enum WriteMsg : int {
     W_HINT_AS = 51,
     W_HINT_FORCE = 52,
     W_FOLDER_NOT_WRITABLE = 53,
+    W_BITMAP_DAMAGED = 54,  // after "Disk too full": the VTOC's count is not what is free
 };
 
-extern const std::array<lang::TextRow, 53> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 54> WRITE_MSG_ROWS;
 
 // Row of an editing error.
 WriteMsg writeMsgFor(const disk::EditError& error);

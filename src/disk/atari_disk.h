@@ -130,6 +130,9 @@ struct AtariDisk {
     // KEEPINMEMORY): `records` holds `count` records of `sectorLength` bytes, sector N at
     // (N-1)*sectorLength. Sets the geometry and SPARTA as LESEPCFILE would.
     void useSectors(int32_t sectorLength, int32_t count, std::vector<uint8_t> records);
+    // As useSectors, the records read in place (they must outlive the disk and are never
+    // written: for read-only callers such as the check of an image being changed).
+    void viewSectors(int32_t sectorLength, int32_t count, std::span<const uint8_t> records);
     // Checks PCPFAD/NAME and sets the geometry; false (with ERRMSG 1/2 shown) when unusable,
     // false without a message when the file cannot be opened (IOSTA holds the code).
     bool SEKFORMAT(const std::string& NAME);
@@ -219,6 +222,7 @@ private:
     bool atrGeometry(const uint8_t* header, int64_t fileSize);
     bool xfdGeometry(int64_t fileSize);
     void formatError(int row);
+    void setGeometry(int32_t sectorLength, int32_t count);
 };
 
 }  // namespace korvel::disk

@@ -36,23 +36,33 @@ std::map<FindingKind, KindDamage> damage(const CheckReport& report) {
 
 }  // namespace
 
-void AtariDisk::useSectors(int32_t sectorLength, int32_t count, std::vector<uint8_t> records) {
+void AtariDisk::setGeometry(int32_t sectorLength, int32_t count) {
     mirrored = false;
     SEK_LN = sectorLength;
     SEK_MAX = count;
     DD = sectorLength == 256;
     MSK = count > FILE_NUMBER_LIMIT ? 255 : 3;
     LAYOUT = DD ? ImageLayout::ShortBootSectors : ImageLayout::Plain;
-    working.assign(std::move(records));
     SPARTA = working.size() > 7 && working.bytes()[7] == 0x80;
     IOSTA = 0;
+}
+
+void AtariDisk::useSectors(int32_t sectorLength, int32_t count, std::vector<uint8_t> records) {
+    working.assign(std::move(records));
+    setGeometry(sectorLength, count);
+}
+
+void AtariDisk::viewSectors(int32_t sectorLength, int32_t count, std::span<const uint8_t> records) {
+    working.borrow(records);
+    setGeometry(sectorLength, count);
 }
 
 CheckReport checkImage(const DiskImage& image) {
     platform::SilentDialogs dialogs;
     lang::Sprache sprache;
     auto disk = std::make_unique<AtariDisk>(dialogs, sprache);
-    disk->useSectors(image.sectorSize, image.sectorCount, image.records);
+    // The image's own records, not a copy of them: 16 MB on the largest disks.
+    disk->viewSectors(image.sectorSize, image.sectorCount, image.records);
     disk->rootLevel();
     return checkDisk(*disk);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "disk/large_buffer.h"
+
 namespace korvel::disk {
 
 namespace {
@@ -28,7 +30,9 @@ int64_t storedBytes(int32_t sectorSize, int32_t count, bool shortBoot) {
 // Stored bytes of the sectors into records of sectorSize (boot sectors of a short-boot image
 // into the first half of theirs).
 void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
-    image.records.assign(static_cast<std::size_t>(image.sectorSize) * image.sectorCount, 0);
+    const auto size = static_cast<std::size_t>(image.sectorSize) * image.sectorCount;
+    reserveLarge(image.records, size);
+    image.records.assign(size, 0);
     std::size_t from = 0;
     for (int32_t s = 1; s <= image.sectorCount; ++s) {
         const auto n = static_cast<std::size_t>(image.storedSize(s));
@@ -92,7 +96,7 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
 std::vector<uint8_t> imageBytes(const DiskImage& image) {
     const int64_t body = storedBytes(image.sectorSize, image.sectorCount, image.shortBoot);
     std::vector<uint8_t> out;
-    out.reserve(static_cast<std::size_t>(body) + ATR_HEADER);
+    reserveLarge(out, static_cast<std::size_t>(body) + ATR_HEADER);
     if (image.container == Container::Atr) {
         std::array<uint8_t, 16> h = image.header;
         const int64_t paragraphs = body / 16;
@@ -118,7 +122,9 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
     image.sectorSize = sectorSize;
     image.sectorCount = sectorCount;
     image.shortBoot = container == Container::Atr && sectorSize == 256;
-    image.records.assign(static_cast<std::size_t>(sectorSize) * sectorCount, 0);
+    const auto size = static_cast<std::size_t>(sectorSize) * sectorCount;
+    reserveLarge(image.records, size);
+    image.records.assign(size, 0);
     return image;
 }
 

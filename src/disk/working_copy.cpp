@@ -65,6 +65,12 @@ void WorkingCopy::assign(std::vector<uint8_t>&& data) {
     size_ = owned_.size();
 }
 
+void WorkingCopy::borrow(std::span<const uint8_t> data) {
+    clear();
+    begin_ = const_cast<uint8_t*>(data.data());
+    size_ = data.size();
+}
+
 int WorkingCopy::load(const std::string& path, std::size_t skip, std::size_t maxBytes,
                       std::size_t lead, bool map) {
     clear();

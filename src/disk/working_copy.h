@@ -33,6 +33,9 @@ public:
 
     // Takes `data` as the bytes.
     void assign(std::vector<uint8_t>&& data);
+    // Reads `data` in place, which must outlive the copy and is never written through it (for
+    // a read-only look at bytes held elsewhere; a copy of this one owns its bytes).
+    void borrow(std::span<const uint8_t> data);
     // The bytes of the regular file at `path` from `skip` on (at most `maxBytes`), after `lead`
     // zero bytes, as readFrom in file_io.h gives them; with `map` the file is mapped where its
     // file system allows. 0 or an errno value; on failure the copy is empty.

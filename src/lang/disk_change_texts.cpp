@@ -23,7 +23,7 @@ const std::array<TextRow, 4> CHANGE_HINT_ROWS = {{
     {"Neues leeres Disk-Image anlegen", "Make a new blank disk image"},                 // 4
 }};
 
-const std::array<TextRow, 53> CHANGE_MSG_ROWS = {{
+const std::array<TextRow, 54> CHANGE_MSG_ROWS = {{
     {"Die Größe des Image-Files passt nicht zu seinem Kopf; es wird nicht geändert.",
      "The image file's size does not match its header; it is not changed."},  // 1
     {"SpartaDOS-Disketten können nicht geändert werden.", "SpartaDOS disks cannot be changed."},
@@ -120,6 +120,8 @@ const std::array<TextRow, 53> CHANGE_MSG_ROWS = {{
      "The image has %1 names (hard links): only this one shows the change, the others keep the "
      "old image."},
     {"Keine gewöhnliche Datei; nichts geändert:", "Not an ordinary file; nothing changed:"},
+    {"Die Belegungstabelle der Diskette ist beschädigt (korvel-cli check --repair richtet sie).",
+     "The disk's bitmap is damaged (korvel-cli check --repair mends it)."},
 }};
 
 namespace {

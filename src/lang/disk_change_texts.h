@@ -85,8 +85,9 @@ enum ChangeMsg : int {
     CG_OWNER_NOT_KEPT,
     CG_HARD_LINKS,  // %1: the image's names
     CG_NOT_REGULAR,
+    CG_BITMAP_DAMAGED,  // added to CG_DISK_FULL when the VTOC's count is not what is free
 };
-extern const std::array<TextRow, 53> CHANGE_MSG_ROWS;
+extern const std::array<TextRow, 54> CHANGE_MSG_ROWS;
 
 // Row `row` of CHANGE_MSG_ROWS with %1 and %2 replaced and, when not empty, `subject` (a name,
 // a path) on a line of its own.
