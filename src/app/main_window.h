@@ -73,6 +73,8 @@ public:
     void runChange(const std::function<void(DiskChanges&)>& command);
     // Tests answer the file and new-image dialogs themselves.
     void useChangeDialogs(ChangeDialogs& dialogs);
+    // Tests see the Atari list's context menu here instead of it being shown.
+    void onContextMenu(std::function<void(QMenu&)> shown) { contextMenuShown_ = std::move(shown); }
 
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
@@ -89,6 +91,8 @@ public:
     QLabel* LabelSekLn = nullptr;
     QLabel* LabelAtariFile = nullptr;
     QLabel* LabelFileTyp = nullptr;
+    QLabel* StaticFree = nullptr;         // caption of LabelFree
+    QLabel* LabelFree = nullptr;          // free sectors of the image listed for changing
     std::array<QLabel*, 8> StaticText{};  // captions H_LAB[1..8]
 
 protected:
@@ -120,6 +124,9 @@ private:
     void buildChangeCommands();
     void showChangeStates();
     void applyChangeTexts();
+    void addChangeActions(QMenu& menu, bool withNewImage);
+    void questionDefaultsToNo();
+    void AtariListContextMenu(const QPoint& at);
     void connectControls();
     void highlightCaption(QLabel* caption, bool focused);
     void MenuItemSymbolleisteClick();
@@ -140,6 +147,7 @@ private:
     std::array<QAction*, static_cast<std::size_t>(ChangeAct::Count)> changeActions_{};
     QMenu* diskMenu_ = nullptr;
     QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
+    std::function<void(QMenu&)> contextMenuShown_;
     uint32_t shownPcRevision_ = UINT32_MAX;
     uint32_t shownAtariRevision_ = UINT32_MAX;
     uint32_t shownLanguage_ = 0;
