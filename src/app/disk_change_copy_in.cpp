@@ -220,9 +220,9 @@ void DiskChanges::copyInto(std::string name, const std::vector<std::string>& pat
     const Pick before = pick;
     // A folder needs MyDOS: said before any name is asked for.
     std::error_code ec;
-    if (!listedDisk().myDos && std::any_of(paths.begin(), paths.end(), [&ec](const std::string& p) {
-            return fs::is_directory(p, ec);
-        })) {
+    if (!listedDisk(name).myDos &&
+        std::any_of(paths.begin(), paths.end(),
+                    [&ec](const std::string& p) { return fs::is_directory(p, ec); })) {
         say(lang::CG_NO_SUBDIRECTORIES);
         relist(name, pick);
         return;

@@ -60,7 +60,7 @@ bool DiskChanges::canDeleteOrRename() const {
 }
 
 bool DiskChanges::canMakeFolders() const {
-    return imageListed() && listedDisk().myDos;
+    return imageListed() && listedDisk(m_.p.LabelPcFile).myDos;
 }
 
 bool DiskChanges::acceptsDrops() const {
@@ -69,12 +69,12 @@ bool DiskChanges::acceptsDrops() const {
 }
 
 int32_t DiskChanges::freeSectors() const {
-    return imageListed() ? listedDisk().free : -1;
+    return imageListed() ? listedDisk(m_.p.LabelPcFile).free : -1;
 }
 
-const DiskChanges::ListedDisk& DiskChanges::listedDisk() const {
+const DiskChanges::ListedDisk& DiskChanges::listedDisk(const std::string& name) const {
     // Once per listing: every change and every selection of the image lists it anew.
-    const std::string path = imageFile();
+    const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
     if (listed_.revision == m_.view.atariRevision && listed_.path == path) return listed_;
     listed_ = {m_.view.atariRevision, path, false, -1};
     std::vector<uint8_t> bytes;

@@ -151,7 +151,8 @@ private:
     mutable ListedDisk listed_;
 
     std::string imageFile() const;
-    const ListedDisk& listedDisk() const;
+    // Of image `name` in the listed PC folder (the boxes of a command forget LabelPcFile).
+    const ListedDisk& listedDisk(const std::string& name) const;
     bool lockedSelection() const;
     // Why the image in the list cannot take a change now; nullopt when it can.
     std::optional<std::string> refusal() const;

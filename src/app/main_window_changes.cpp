@@ -28,7 +28,6 @@ struct ChangeActionDef {
     lang::ChangeMenu menuRow;
     int hintRow;  // CHANGE_HINT_ROWS row, 0: the caption
     QKeySequence key;
-    bool listKey;      // the key works only while the Atari list has the focus
     const char* icon;  // toolbar picture, nullptr: menu only
     void (*handler)(DiskChanges&);
     int moreRow = 0;  // caption from DISK_MENU_ROWS in place of menuRow
@@ -37,25 +36,24 @@ struct ChangeActionDef {
 const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)>& changeDefs() {
     // Keys no specified command uses.
     static const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)> defs = {{
-        {ChangeAct::CopyIn, lang::CM_COPY_IN, lang::CH_COPY_IN, QKeySequence(Qt::Key_Insert), false,
+        {ChangeAct::CopyIn, lang::CM_COPY_IN, lang::CH_COPY_IN, QKeySequence(Qt::Key_Insert),
          "copy_in", [](DiskChanges& c) { c.copyInChosen(); }},
-        {ChangeAct::CopyFolderIn, lang::CM_COPY_IN, 0, QKeySequence(), false, nullptr,
+        {ChangeAct::CopyFolderIn, lang::CM_COPY_IN, 0, QKeySequence(), nullptr,
          [](DiskChanges& c) { c.copyFolderInChosen(); }, lang::DM_COPY_FOLDER_IN},
-        {ChangeAct::Delete, lang::CM_DELETE, lang::CH_DELETE, QKeySequence(Qt::Key_Delete), true,
+        {ChangeAct::Delete, lang::CM_DELETE, lang::CH_DELETE, QKeySequence(Qt::Key_Delete),
          "delete", [](DiskChanges& c) { c.deleteEntry(); }},
-        {ChangeAct::Rename, lang::CM_RENAME, 0, QKeySequence(Qt::Key_F2), true, nullptr,
+        {ChangeAct::Rename, lang::CM_RENAME, 0, QKeySequence(Qt::Key_F2), nullptr,
          [](DiskChanges& c) { c.renameEntry(); }},
-        {ChangeAct::Lock, lang::CM_LOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true,
-         nullptr, [](DiskChanges& c) { c.setLocked(true); }},
+        {ChangeAct::Lock, lang::CM_LOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), nullptr,
+         [](DiskChanges& c) { c.setLocked(true); }},
         {ChangeAct::Unlock, lang::CM_UNLOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
-         true, nullptr, [](DiskChanges& c) { c.setLocked(false); }},
-        {ChangeAct::NewFolder, lang::CM_NEW_FOLDER, 0, QKeySequence(Qt::Key_F7), false, nullptr,
+         nullptr, [](DiskChanges& c) { c.setLocked(false); }},
+        {ChangeAct::NewFolder, lang::CM_NEW_FOLDER, 0, QKeySequence(Qt::Key_F7), nullptr,
          [](DiskChanges& c) { c.newFolder(); }},
         {ChangeAct::NewImage, lang::CM_NEW_IMAGE, lang::CH_NEW_IMAGE,
-         QKeySequence(Qt::CTRL | Qt::Key_N), false, "new_image",
-         [](DiskChanges& c) { c.newImage(); }},
+         QKeySequence(Qt::CTRL | Qt::Key_N), "new_image", [](DiskChanges& c) { c.newImage(); }},
         {ChangeAct::Undo, lang::CM_UNDO, lang::CH_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace),
-         false, "undo", [](DiskChanges& c) { c.undo(); }},
+         "undo", [](DiskChanges& c) { c.undo(); }},
     }};
     return defs;
 }
@@ -212,13 +210,9 @@ void THauptForm::buildChangeCommands() {
     for (const ChangeActionDef& def : changeDefs()) {
         auto* a = new QAction(this);
         a->setShortcut(def.key);
-        if (def.listKey) {
-            // Del and F2 in the PC list or the EOL field must not reach an Atari file.
-            a->setShortcutContext(Qt::WidgetShortcut);
-            AtariList->addAction(a);
-        } else {
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
+        // The keys act on the selected Atari entry as the menu does, wherever the focus is; the
+        // EOL field keeps Del for its own text (a line edit claims its editing keys first).
+        a->setShortcutContext(Qt::WindowShortcut);
         if (def.icon != nullptr) {
             QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon)));
             icon.addFile(QStringLiteral(":/icons/%1_off.svg").arg(QLatin1String(def.icon)), QSize(),

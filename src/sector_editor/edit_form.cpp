@@ -148,9 +148,10 @@ void TEditForm::SektorschreibenClick() {
 void TEditForm::SymbolleisteClick() {
     const bool show = action(EditAction::Symbolleiste)->isChecked();
     if (show != Iconleiste->isHidden()) return;
+    const int height = this->height() + (show ? TOOLBAR_HEIGHT : -TOOLBAR_HEIGHT);
     Iconleiste->setVisible(show);
     layout()->activate();  // the window's minimum height follows the toolbar at once
-    resize(width(), height() + (show ? TOOLBAR_HEIGHT : -TOOLBAR_HEIGHT));
+    resize(width(), height);
 }
 
 void TEditForm::optionToggled() {

@@ -619,7 +619,8 @@ TEST_F(DiskChangeTest, ContextMenuFolderDropAndTheLastPcFolder) {
     ASSERT_EQ(changeDialogs.starts.size(), 2u);
     EXPECT_EQ(changeDialogs.starts[0], disks.str());
     EXPECT_EQ(changeDialogs.starts[1], sub.string());
-    EXPECT_NE(atariLines().filter("SUB").size(), 0);
+    EXPECT_NE(atariLines().filter("SUB").size(), 0)
+        << atariLines().join("|").toStdString() << " / " << dialogs.messages.back().text;
 }
 
 // The free sectors of the listed image are shown and follow each change; questions and
