@@ -10,6 +10,7 @@
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
+#include "disk/dos_free_count.h"
 #include "disk/file_io.h"
 #include "disk/file_stamp.h"
 #include "disk/image_save.h"
@@ -69,21 +70,21 @@ bool DiskChanges::acceptsDrops() const {
 }
 
 int32_t DiskChanges::freeSectors() const {
-    return imageListed() ? listedDisk(m_.p.LabelPcFile).free : -1;
+    // The working copy is the image as listed.
+    return imageListed() ? disk::dosFreeSectors(m_.p.disk) : -1;
 }
 
 const DiskChanges::ListedDisk& DiskChanges::listedDisk(const std::string& name) const {
     // Once per listing: every change and every selection of the image lists it anew.
     const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
     if (listed_.revision == m_.view.atariRevision && listed_.path == path) return listed_;
-    listed_ = {m_.view.atariRevision, path, false, -1};
+    listed_ = {m_.view.atariRevision, path, false};
     std::vector<uint8_t> bytes;
     if (disk::fileio::readAll(path, MAX_IMAGE_BYTES, bytes) != 0) return listed_;
     disk::EditError error;
     const auto editor = disk::DiskEditor::open(bytes, disk::isXfdName(path), std::nullopt, error);
     if (!editor) return listed_;
     listed_.myDos = editor->layout().kind == disk::DosKind::MyDos;
-    listed_.free = editor->freeSectors();
     return listed_;
 }
 
@@ -131,10 +132,11 @@ void DiskChanges::fail(const disk::EditError& error) {
     // The message rows follow EditErrorKind.
     const auto row = static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
     const lang::Sprache& sp = m_.p.sprache;
-    m_.p.dialogs.message(
-        lang::changeMessage(sp, row, error.subject, lang::sectorCount(sp, error.needed),
-                            std::to_string(error.available)),
-        platform::Icon::Error, platform::Buttons::Ok);
+    std::string text = lang::changeMessage(sp, row, error.subject,
+                                           lang::sectorCount(sp, error.needed),
+                                           std::to_string(error.available));
+    if (error.bitmapDamaged) text += "\r\n" + lang::changeMessage(sp, lang::CG_BITMAP_DAMAGED);
+    m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }
 
 bool DiskChanges::write(const std::string& path, const std::vector<uint8_t>& bytes) {

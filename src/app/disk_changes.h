@@ -140,7 +140,6 @@ private:
         uint32_t revision = UINT32_MAX;
         std::string path;
         bool myDos = false;
-        int32_t free = -1;
     };
 
     MainModel& m_;

@@ -12,13 +12,16 @@ struct RepairRow {
     disk::RepairKind kind;
     const char* key;
 };
-constexpr std::array<RepairRow, 6> REPAIR_KEYS = {{
+constexpr std::array<RepairRow, 9> REPAIR_KEYS = {{
     {disk::RepairKind::MarkedUsed, "marked_used"},
     {disk::RepairKind::MarkedFree, "marked_free"},
     {disk::RepairKind::FreeCount, "free_count"},
     {disk::RepairKind::SectorCount, "sector_count"},
     {disk::RepairKind::Closed, "closed"},
     {disk::RepairKind::FileNumber, "file_number"},
+    {disk::RepairKind::DosCode, "dos_code"},
+    {disk::RepairKind::TotalSectors, "total_sectors"},
+    {disk::RepairKind::FileFlag, "file_flag"},
 }};
 
 const char* keyOf(disk::RepairKind kind) {

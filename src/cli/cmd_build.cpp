@@ -112,6 +112,7 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     ChangeLog log;
     TreeBuilder builder(session, *editor, log);
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
+    if (!o.boot.empty()) editor->pointBootAtDosSys();
     ChangeOptions out = o;
     out.output.clear();
     return finishChange(session, out, *editor, {}, nullptr, log);

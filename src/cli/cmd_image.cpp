@@ -12,6 +12,7 @@
 #include "common/charsets.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/dos_free_count.h"
 #include "disk/pc_folder.h"
 #include "disk/sparta_fs.h"
 
@@ -76,7 +77,8 @@ std::vector<InfoRow> imageInfo(disk::AtariDisk& d, const std::string& path) {
             {"boot sectors", "boot_sector_size", "3 x " + std::to_string(boot) + " bytes", boot});
     }
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
-    rows.push_back({"free sectors", "free_sectors", std::to_string(d.ATFREI()), d.ATFREI()});
+    const int32_t free = disk::dosFreeSectors(d);
+    rows.push_back({"free sectors", "free_sectors", std::to_string(free), free});
     rows.push_back({"SpartaDOS", "spartados", "no", false});
     return rows;
 }

@@ -19,11 +19,18 @@ namespace {
 constexpr int32_t MAX_DEPTH = disk::STAPEL_LEVELS - 1;
 
 // What the files of one disk may add up to on the PC. A sound disk's files fit in the disk
-// itself. DOS 2 files are read so that each sector is read once (entries that run into the
-// sectors of a file read before are cross-linked and not written), so they stay within twice
-// the disk; the bound holds the SpartaDOS reader, whose entries may share their sector maps.
+// itself. DOS 2 files are read so that each sector is read once, but for the repeats of shared
+// sectors (bounded by repeatLimit), so they stay within three times the disk; the bound holds
+// the SpartaDOS reader, whose entries may share their sector maps.
 int64_t outputLimit(const disk::AtariDisk& disk) {
     return 4 * static_cast<int64_t>(disk.workingCopy().size()) + (int64_t{1} << 20);
+}
+
+// What the files that share sectors with a file written before may add to that: a disk's worth
+// (and a little), enough for every real cross-link, while a crafted disk of countless entries
+// on one chain writes it a few times, not once per entry.
+int64_t repeatLimit(const disk::AtariDisk& disk) {
+    return static_cast<int64_t>(disk.workingCopy().size()) + (int64_t{1} << 20);
 }
 
 // Statuses of entries that need no sector of their own (any number of them can share one
@@ -58,7 +65,8 @@ std::string folderError(int err) {
 }  // namespace
 
 std::string ExtractLine::text() const {
-    const bool written = !directory && (status == "ok" || status == "incomplete");
+    const bool written = !directory && (status == "ok" || status == "incomplete" ||
+                                        (status == "cross_linked" && bytes > 0));
     return hostPath + (directory ? "/" : "") + "\t" + (written ? std::to_string(bytes) : "-") +
            "\t" + message;
 }
@@ -86,6 +94,7 @@ void DiskExtractor::extract(const SafeFolder& folder, const std::string& shown) 
     const disk::DirectoryNode& root = tree_.dirs.front();
     noDirectory_ = root.end == disk::DirectoryEnd::OutsideDisk && root.sectorsRead == 0;
     budget_ = outputLimit(disk_);
+    repeatBudget_ = repeatLimit(disk_);
     extractDirectory(0, folder, shown);
     summarise(shown);
 }
@@ -122,18 +131,28 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
                        "not extracted: the disk's files add up to more than " +
                            std::to_string(outputLimit(disk_)) + " bytes");
     disk::FileContent content;
+    std::string crossLink;  // the cross-link in words, when the chain runs into another file's
     if (disk_.SPARTA) {
         content = reader_.read(e);
     } else {
         disk::SharedRead read = shared_.read(e, entry);
         if (read.sharedWith >= 0) {
-            // Its sectors are written once, as the file that read them first.
-            if (listed("cross_linked"))
-                lines_.push_back(
-                    {tree_.displayPath(entry), hostPath, false, 0, "cross_linked",
-                     filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED),
-                            std::to_string(read.sharedFrom), tree_.displayPath(read.sharedWith))});
-            return;
+            const std::string sharedFrom = std::to_string(read.sharedFrom);
+            const std::string other = tree_.displayPath(read.sharedWith);
+            // Each file is written by its own chain; what the repeats of shared sectors may
+            // add up to is bounded, for crafted disks of countless entries on one chain.
+            if (repeatBudget_ < 0 || !shared_.readRest(e, entry, read, repeatBudget_)) {
+                repeatBudget_ = -1;
+                if (listed("cross_linked"))
+                    lines_.push_back(
+                        {tree_.displayPath(entry), hostPath, false, 0, "cross_linked",
+                         filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED),
+                                sharedFrom, other)});
+                return;
+            }
+            repeatBudget_ -= static_cast<int64_t>(read.content.bytes.size());
+            crossLink = filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED_WRITTEN),
+                               sharedFrom, other);
         }
         content = std::move(read.content);
     }
@@ -155,6 +174,12 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
     std::tm stamp{};
     if (entryTime(e, stamp)) folder.setModified(name, std::mktime(&stamp));
     ExtractLine line{tree_.displayPath(entry), hostPath, false, size, "ok", "ok"};
+    if (!crossLink.empty()) {
+        line.status = "cross_linked";
+        line.message = crossLink;
+        if (listed(line.status)) lines_.push_back(std::move(line));
+        return;
+    }
     if (content.end == disk::ChainEnd::Broken) {
         line.status = "incomplete";
         line.message = "incomplete: sector chain broken";

@@ -2,9 +2,10 @@
 // Writes every file of an open disk into a PC folder, subdirectories as folders, under the
 // host names of disk/host_names.h, and says per file what happened. Nothing is written outside
 // the folder (see cli/safe_folder.h); an existing file is kept unless replacing is asked for.
-// Each sector of a DOS 2 disk is written once: an entry whose chain runs into the sectors of a
-// file read before is reported as cross-linked, not written again, so the work stays bounded
-// by the disk however many entries share its chains.
+// Every file is written by its own chain; one whose chain runs into the sectors of a file read
+// before is written too and reported as cross-linked. Those repeats of shared sectors may add
+// up to about the disk's size: beyond that such entries are reported, not written, so the work
+// stays bounded by the disk however many entries share its chains.
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ private:
     std::vector<ExtractLine> lines_;
     bool noDirectory_ = false;
     int64_t budget_ = 0;              // bytes this disk may still write (see outputLimit)
+    int64_t repeatBudget_ = 0;        // bytes of shared sectors that may still be written again,
+                                      // -1 once exceeded
     disk::SharedChainReader shared_;  // DOS 2 files, each sector read once
     // Lines of the statuses whose entries need no sector of their own, so that a crafted disk
     // can have any number of them: listed up to a limit, then counted.

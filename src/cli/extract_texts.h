@@ -12,8 +12,9 @@ namespace korvel::cli {
 enum ExtractMsg : int {
     EXTRACT_CROSS_LINKED = 1,  // %1 the first shared sector, %2 the file that holds it
     EXTRACT_MORE_LINES = 2,    // %1 entries not listed, %2 their status
+    EXTRACT_CROSS_LINKED_WRITTEN = 3,  // as 1, the file written all the same
 };
 
-extern const std::array<lang::TextRow, 2> EXTRACT_ROWS;
+extern const std::array<lang::TextRow, 3> EXTRACT_ROWS;
 
 }  // namespace korvel::cli

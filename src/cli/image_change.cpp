@@ -55,8 +55,9 @@ void ChangeLog::add(CliSession& session, std::string_view action, WriteMsg msg,
 }
 
 int failEdit(CliSession& session, const disk::EditError& error) {
-    session.reportError(writeText(session, writeMsgFor(error.kind), error.needed, error.available),
-                        error.subject);
+    std::string text = writeText(session, writeMsgFor(error.kind), error.needed, error.available);
+    if (error.bitmapDamaged) text += " " + writeText(session, W_BITMAP_DAMAGED);
+    session.reportError(text, error.subject);
     return EXIT_ERROR;
 }
 
@@ -98,7 +99,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         common::IO_FEHLER(session.dialogs, code);
         return EXIT_ERROR;
     }
-    const int32_t free = editor.freeSectors();
+    const int32_t free = editor.dosFreeSectors();
     if (o.json) {
         nlohmann::ordered_json j;
         j["image"] = target;

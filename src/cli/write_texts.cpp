@@ -2,7 +2,7 @@
 
 namespace korvel::cli {
 
-const std::array<lang::TextRow, 37> WRITE_MSG_ROWS = {{
+const std::array<lang::TextRow, 38> WRITE_MSG_ROWS = {{
     {"Keine ATR/XFD-Datei, deren Größe zum Kopf passt",
      "Not an ATR/XFD file whose size matches its header"},
     {"SpartaDOS-Disks werden nicht beschrieben", "SpartaDOS disks are not written"},
@@ -47,6 +47,8 @@ const std::array<lang::TextRow, 37> WRITE_MSG_ROWS = {{
     {"repariert", "repaired"},
     {"nichts zu reparieren", "nothing to repair"},
     {"nicht reparierbar, unverändert gelassen", "cannot be repaired, left alone"},
+    {"(Belegungstabelle beschädigt: check --repair)",
+     "(the disk's bitmap is damaged: check --repair)"},
 }};
 
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == W_DAMAGED,

@@ -48,9 +48,10 @@ enum WriteMsg : int {
     W_REPAIRED = 35,
     W_NOTHING_TO_REPAIR = 36,
     W_NOT_REPAIRED = 37,
+    W_BITMAP_DAMAGED = 38,  // after "Disk too full": the VTOC's count is not what is free
 };
 
-extern const std::array<lang::TextRow, 37> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 38> WRITE_MSG_ROWS;
 
 // Row of an editing error.
 WriteMsg writeMsgFor(disk::EditErrorKind kind);

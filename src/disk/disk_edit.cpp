@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "disk/disk_internal.h"
+#include "disk/dos_free_count.h"
 
 namespace korvel::disk {
 
@@ -18,6 +19,10 @@ constexpr uint8_t FLAG_DELETED = 0x80;
 constexpr uint8_t FLAG_FILE = 0x42;         // in use, created by DOS 2
 constexpr uint8_t FLAG_WHOLE_LINKS = 0x46;  // MyDOS: links hold whole sector numbers
 constexpr uint8_t FLAG_LOCKED = 0x20;
+// DOS 2.5 flags a file that reaches above sector 719 so (0x23 locked): without the in-use bit
+// DOS 2.0 passes over it, as it cannot reach those sectors.
+constexpr uint8_t FLAG_DOS25_HIGH = 0x03;
+constexpr int32_t DOS2_LAST = 719;  // the last sector DOS 2.0 can give out
 constexpr int32_t MAX_DEPTH = 64;  // path components followed at most
 
 enum Holder : uint8_t { NONE = 0, FILE_DATA = 1, SYSTEM = 2 };
@@ -120,6 +125,18 @@ DiskEditor DiskEditor::format(const DosLayout& layout, Container container,
     return e;
 }
 
+int32_t DiskEditor::dosFreeSectors() const {
+    return disk::dosFreeSectors(image_);
+}
+
+uint8_t DiskEditor::fileFlag(const std::vector<int32_t>& sectors) const {
+    if (layout_.wholeLinks) return FLAG_WHOLE_LINKS;
+    if (layout_.kind == DosKind::Dos25 &&
+        std::any_of(sectors.begin(), sectors.end(), [](int32_t s) { return s > DOS2_LAST; }))
+        return FLAG_DOS25_HIGH;
+    return FLAG_FILE;
+}
+
 int32_t DiskEditor::freeSectors() const {
     int32_t n = 0;
     for (int32_t s = cursor_; s <= layout_.lastMapped(); ++s) n += usable(s) ? 1 : 0;
@@ -149,8 +166,11 @@ void DiskEditor::scanHeld() {
             if (entry.flag == DIRECTORY_FLAG) dirs.push_back(entry.start);
     }
     const std::vector<uint8_t> files = chainHolders(chainStarts(nullptr));
-    for (std::size_t s = 1; s < held_.size(); ++s)
+    crossed_.assign(held_.size(), false);
+    for (std::size_t s = 1; s < held_.size(); ++s) {
         if (held_[s] == NONE && files[s] != 0) held_[s] = FILE_DATA;
+        crossed_[s] = held_[s] == SYSTEM && files[s] != 0;
+    }
     cursor_ = 1;
 }
 
@@ -276,6 +296,19 @@ std::optional<int32_t> DiskEditor::freeSlot(const Directory& dir) const {
     return std::nullopt;
 }
 
+// A directory sector that a file's chain also runs through is that file's data too: a changed
+// entry there could send the chain into other files' sectors. Such entries (and the slot after,
+// which a filled never-used slot ends) are not written.
+bool DiskEditor::entryWritable(const Directory& dir, int32_t slot) const {
+    for (const int32_t at : {slot, slot + 1}) {
+        const int32_t s = dir.first + at / ENTRIES_PER_SECTOR;
+        if (at < DIR_ENTRIES && s >= 1 && s < static_cast<int32_t>(crossed_.size()) &&
+            crossed_[static_cast<std::size_t>(s)])
+            return false;
+    }
+    return true;
+}
+
 // DOS numbers a file by its slot among the first halves of the directory sectors. Where an
 // earlier 256-byte directory sector also holds entries in its second half (other writers put
 // them there), readers count those too and the slot is no sure file number: nothing is added.
@@ -383,7 +416,8 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     const auto slot = old ? std::optional<int32_t>(old->slot) : freeSlot(*dir);
     const std::string path = joined(dir->path, displayName(name));
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
-    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot) || !entryWritable(*dir, *slot))
+        return {EditErrorKind::Damaged, dir->path, 0, 0};
     const auto room = static_cast<std::size_t>(image_.sectorSize - 3);
     const auto needed =
         static_cast<int32_t>(std::max<std::size_t>(1, (data.size() + room - 1) / room));
@@ -392,13 +426,15 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
         for (int32_t s : unsharedSectors(*old))
             if (held_[static_cast<std::size_t>(s)] == FILE_DATA && layout_.allocatable(s))
                 freed.push_back(s);
-    const int32_t available = freeSectors() + static_cast<int32_t>(freed.size());
-    if (needed > available) return {EditErrorKind::DiskFull, path, needed, available};
+    const auto freedCount = static_cast<int32_t>(freed.size());
+    if (const int32_t available = freeSectors() + freedCount; needed > available) {
+        const int32_t reported = std::max(0, dosFreeSectors()) + freedCount;
+        return {EditErrorKind::DiskFull, path, needed, reported, reported != available};
+    }
     for (int32_t s : freed) release(s);
     const auto sectors = allocate(needed);
     writeChain(sectors, *slot, data);
-    writeEntry(*dir, *slot, layout_.wholeLinks ? FLAG_WHOLE_LINKS : FLAG_FILE, needed, sectors[0],
-               name);
+    writeEntry(*dir, *slot, fileFlag(sectors), needed, sectors[0], name);
     map_.write(image_, false);
     if (done) *done = {path, needed, sectors[0], old.has_value()};
     return {};
@@ -410,6 +446,7 @@ EditError DiskEditor::remove(std::string_view path, EditDone* done) {
     if (!e) return error;
     if (e->isDirectory()) return {EditErrorKind::IsADirectory, e->path, 0, 0};
     if (e->flag & FLAG_LOCKED) return {EditErrorKind::Locked, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     for (int32_t s : unsharedSectors(*e)) release(s);
     setFlag(*e, FLAG_DELETED);
     map_.write(image_, false);
@@ -422,6 +459,7 @@ EditError DiskEditor::rename(std::string_view path, const AtariName& newName, Ed
     const auto e = locate(path, error);
     if (!e) return error;
     if (!e->isDirectory() && (e->flag & FLAG_LOCKED)) return {EditErrorKind::Locked, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     if (const auto other = find(e->dir, newName); other && other->slot != e->slot)
         return {EditErrorKind::Exists, other->path, 0, 0};
     writeEntry(e->dir, e->slot, e->flag, e->count, e->start, newName);
@@ -434,6 +472,7 @@ EditError DiskEditor::setLocked(std::string_view path, bool locked, EditDone* do
     const auto e = locate(path, error);
     if (!e) return error;
     if (e->isDirectory()) return {EditErrorKind::IsADirectory, e->path, 0, 0};
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     setFlag(*e, static_cast<uint8_t>(locked ? e->flag | FLAG_LOCKED : e->flag & ~FLAG_LOCKED));
     if (done) *done = {e->path, e->count, e->start};
     return {};
@@ -454,10 +493,15 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     if (const auto old = find(*dir, *name)) return {EditErrorKind::Exists, old->path, 0, 0};
     const auto slot = freeSlot(*dir);
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};
-    if (!numberedAsDosDoes(*dir, *slot)) return {EditErrorKind::Damaged, dir->path, 0, 0};
+    if (!numberedAsDosDoes(*dir, *slot) || !entryWritable(*dir, *slot))
+        return {EditErrorKind::Damaged, dir->path, 0, 0};
     const std::string full = joined(dir->path, displayName(*name));
     const auto first = contiguous(DIR_SECTORS);
-    if (!first) return {EditErrorKind::DiskFull, full, DIR_SECTORS, freeSectors()};
+    if (!first) {
+        const int32_t reported = std::max(0, dosFreeSectors());
+        return {EditErrorKind::DiskFull, full, DIR_SECTORS, reported,
+                reported != freeSectors()};
+    }
     for (int32_t s = *first; s < *first + DIR_SECTORS; ++s) {
         auto sec = image_.sector(s);
         std::fill(sec.begin(), sec.end(), 0);
@@ -475,6 +519,7 @@ EditError DiskEditor::removeDirectory(std::string_view path, EditDone* done) {
     const auto e = locate(path, error);
     if (!e) return error;
     if (!directoryOf(*e, error)) return error;
+    if (!entryWritable(e->dir, e->slot)) return {EditErrorKind::Damaged, e->path, 0, 0};
     for (int32_t slot = 0; slot < DIR_ENTRIES; ++slot) {
         const uint8_t flag = image_.sector(
             e->start +

@@ -43,7 +43,8 @@ struct EditError {
     EditErrorKind kind = EditErrorKind::None;
     std::string subject;    // the name or path concerned
     int32_t needed = 0;     // DiskFull: sectors needed
-    int32_t available = 0;  // DiskFull: sectors free
+    int32_t available = 0;  // DiskFull: sectors free, as DOS reports them
+    bool bitmapDamaged = false;  // DiskFull: the VTOC's count is not what can be given out
 
     explicit operator bool() const { return kind != EditErrorKind::None; }
 };
@@ -70,6 +71,9 @@ enum class RepairKind {
     SectorCount,  // a directory entry's sector count set to its chain's length
     Closed,       // a file left open for writing closed (flag bit 0x01 cleared)
     FileNumber,   // file numbers in a file's link bytes set to its directory slot
+    DosCode,      // VTOC byte 0 set to the code of the disk's DOS (before -> after)
+    TotalSectors, // VTOC total of usable sectors set for the disk's DOS (before -> after)
+    FileFlag,     // DOS 2.5: a file reaching above sector 719 flagged as DOS 2.5 flags it
 };
 
 struct RepairChange {
@@ -105,15 +109,25 @@ public:
     EditError removeDirectory(std::string_view path, EditDone* done = nullptr);
 
     // Fixes what can be fixed without guessing: sector counts, files left open and file
-    // numbers of entries whose chains are sound (end normally, share no sector), then the
-    // bitmap and free counts rebuilt from what the disk holds. File data is never touched;
-    // broken or cross-linked chains are left alone (their sectors stay in use).
+    // numbers of entries whose chains are sound (end normally, share no sector), the VTOC's
+    // code byte and total for the disk's DOS, then the bitmap and free counts rebuilt from what
+    // the disk holds. File data is never touched; broken, cut or cross-linked chains are left
+    // alone, and while one is on the disk no sector is freed that nothing holds but that holds
+    // bytes (it may hold the rest of such a file).
     std::vector<RepairChange> repair();
+
+    // DOS 2.0S, 2.5 and MyDOS boot sectors load DOS.SYS from the sector in their bytes 15-16
+    // when byte 14 is set: both are set to the root directory's DOS.SYS, so a built disk boots
+    // wherever DOS.SYS landed. False, nothing changed, when sector 1 holds no such boot
+    // sectors or the root has no DOS.SYS.
+    bool pointBootAtDosSys();
 
     const DiskImage& image() const { return image_; }
     const DosLayout& layout() const { return layout_; }
-    // Free sectors left for files.
+    // Free sectors left for files: what the writer can give out.
     int32_t freeSectors() const;
+    // Free sectors as DOS reports them (see dos_free_count.h); on a healthy disk the same.
+    int32_t dosFreeSectors() const;
     // The image file's bytes.
     std::vector<uint8_t> bytes() const { return imageBytes(image_); }
 
@@ -144,6 +158,7 @@ private:
     DosLayout layout_;
     AllocationMap map_;
     std::vector<uint8_t> held_;  // who holds each sector: nobody, a file, the system or a directory
+    std::vector<bool> crossed_;  // directory sectors a file's chain also runs through
     int32_t cursor_ = 1;         // no free sector lies below it
 
     void scanHeld();
@@ -152,6 +167,7 @@ private:
     std::optional<Entry> locate(std::string_view path, EditError& error) const;
     std::optional<Directory> directoryOf(const Entry& entry, EditError& error) const;
     std::optional<int32_t> freeSlot(const Directory& dir) const;
+    bool entryWritable(const Directory& dir, int32_t slot) const;
     bool numberedAsDosDoes(const Directory& dir, int32_t slot) const;
     std::vector<Entry> storedEntries(const Directory& dir) const;
     std::vector<int32_t> chainOf(const Entry& e) const;
@@ -174,9 +190,15 @@ private:
     std::vector<Entry> fileEntries() const;
     std::vector<int32_t> soundChain(const Entry& e, int32_t id, const std::vector<uint8_t>& claims,
                                     std::vector<int32_t>& walkedBy) const;
-    void repairEntry(const Entry& e, const std::vector<int32_t>& chain,
+    void repairEntry(const Entry& e, const std::vector<int32_t>& chain, bool keepCount,
                      std::vector<RepairChange>& out);
-    void repairBitmap(std::vector<RepairChange>& out);
+    bool hasLostSectors() const;
+    bool blank(int32_t s) const;
+    void repairFlag(const Entry& e, const std::vector<int32_t>& chain,
+                    std::vector<RepairChange>& out);
+    void repairHeader(std::vector<RepairChange>& out);
+    void repairBitmap(bool keepLost, std::vector<RepairChange>& out);
+    uint8_t fileFlag(const std::vector<int32_t>& sectors) const;
 };
 
 }  // namespace korvel::disk

@@ -33,14 +33,6 @@ void putWord(std::span<uint8_t> b, std::size_t at, int32_t v) {
     b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-// VTOC sectors MyDOS needs for bits 0..count.
-int32_t mydosVtocSectors(int32_t sectorSize, int32_t count) {
-    const int32_t bytes = count / 8 + 1;
-    const int32_t first = sectorSize - static_cast<int32_t>(BITMAP_AT);
-    if (bytes <= first) return 1;
-    return 1 + (bytes - first + sectorSize - 1) / sectorSize;
-}
-
 // Where bitmap byte `i` lies: the sector and the offset in it.
 std::pair<int32_t, std::size_t> bitmapByte(const DosLayout& layout, int32_t i) {
     const int32_t first = layout.sectorSize - static_cast<int32_t>(BITMAP_AT);
@@ -95,7 +87,19 @@ int32_t DosLayout::lastMapped() const {
 }
 
 uint8_t DosLayout::vtocCode() const {
-    return static_cast<uint8_t>(DOS2_CODE + (vtocSectors - 1) * (sectorSize / 128));
+    return kind == DosKind::MyDos ? mydosVtocCode(sectorSize, sectorCount) : DOS2_CODE;
+}
+
+int32_t mydosVtocSectors(int32_t sectorSize, int32_t sectorCount) {
+    const int32_t sectors = 1 + (sectorCount + 80) / (sectorSize * 8);
+    return sectorSize == 128 && sectors > 1 ? sectors + sectors % 2 : sectors;
+}
+
+uint8_t mydosVtocCode(int32_t sectorSize, int32_t sectorCount) {
+    const int32_t sectors = mydosVtocSectors(sectorSize, sectorCount);
+    if (sectorSize == 128) return static_cast<uint8_t>(sectors == 1 ? DOS2_CODE : 2 + sectors / 2);
+    constexpr int32_t LARGE_DD = 1024;  // from here MyDOS marks even one VTOC sector
+    return static_cast<uint8_t>(sectorCount < LARGE_DD ? DOS2_CODE : 2 + sectors);
 }
 
 std::optional<DosLayout> layoutFor(DosKind kind, int32_t sectorSize, int32_t sectorCount) {
@@ -139,8 +143,8 @@ AllocationMap AllocationMap::blank(const DosLayout& layout) {
     m.free_.assign(static_cast<std::size_t>(layout.lastMapped()) + 1, false);
     for (int32_t s = 1; s <= layout.lastMapped(); ++s)
         m.free_[static_cast<std::size_t>(s)] = layout.allocatable(s);
-    // DOS 2.5 formats sector 720 as free in VTOC2 but never gives it out (nor counts it).
-    if (layout.kind == DosKind::Dos25) m.free_[NEVER_USED] = true;
+    // DOS 2.5's sector 720 stays marked used: left free, DOS 2.5 itself stores a file there.
+    m.recount();
     return m;
 }
 
@@ -161,6 +165,9 @@ AllocationMap AllocationMap::read(const DiskImage& image, const DosLayout& layou
                 m.free_[static_cast<std::size_t>(s)] =
                     bitOf(v2, VTOC2_OWN_AT + static_cast<std::size_t>(i / 8), i % 8);
             }
+    if (const auto vtoc = image.sector(VTOC); !vtoc.empty()) m.count1_ = word(vtoc, 3);
+    if (const auto v2 = image.sector(VTOC2_SECTOR); layout.kind == DosKind::Dos25 && !v2.empty())
+        m.count2_ = word(v2, VTOC2_COUNT_AT);
     return m;
 }
 
@@ -168,8 +175,31 @@ bool AllocationMap::isFree(int32_t s) const {
     return s >= 0 && s < static_cast<int32_t>(free_.size()) && free_[static_cast<std::size_t>(s)];
 }
 
+int32_t AllocationMap::countOf(int32_t s) const {
+    if (layout_.kind != DosKind::Dos25 || s <= VTOC1_LAST) return 1;
+    return s == NEVER_USED ? 0 : 2;
+}
+
 void AllocationMap::setFree(int32_t s, bool free) {
-    if (s >= 0 && s < static_cast<int32_t>(free_.size())) free_[static_cast<std::size_t>(s)] = free;
+    if (s < 0 || s >= static_cast<int32_t>(free_.size())) return;
+    const auto at = static_cast<std::size_t>(s);
+    if (free_[at] == free) return;
+    free_[at] = free;
+    const int32_t step = free ? 1 : -1;
+    // A count never goes below 0 nor past 65535: its word cannot hold more.
+    const auto moved = [step](int32_t& count) { count = std::clamp(count + step, 0, 0xFFFF); };
+    if (countOf(s) == 1) moved(count1_);
+    if (countOf(s) == 2) moved(count2_);
+}
+
+void AllocationMap::recount() {
+    count1_ = 0;
+    count2_ = 0;
+    for (int32_t s = 0; s < static_cast<int32_t>(free_.size()); ++s) {
+        if (!free_[static_cast<std::size_t>(s)]) continue;
+        if (countOf(s) == 1) ++count1_;
+        if (countOf(s) == 2) ++count2_;
+    }
 }
 
 int32_t AllocationMap::freeCount() const {
@@ -182,29 +212,26 @@ int32_t AllocationMap::freeCount() const {
 void AllocationMap::write(DiskImage& image, bool withTotal) const {
     const bool ed = layout_.kind == DosKind::Dos25;
     const int32_t ownLast = ed ? VTOC1_LAST : layout_.lastMapped();
-    int32_t free1 = 0;
     for (int32_t s = 0; s <= ownLast; ++s) {
-        const bool f = free_[static_cast<std::size_t>(s)];
         const auto [sector, at] = bitmapByte(layout_, s / 8);
-        setBit(image.sector(sector), at, s % 8, f);
-        free1 += f ? 1 : 0;
+        setBit(image.sector(sector), at, s % 8, free_[static_cast<std::size_t>(s)]);
     }
     auto vtoc = image.sector(VTOC);
     if (withTotal) {
         vtoc[0] = layout_.vtocCode();
         putWord(vtoc, 1, layout_.usableSectors());
     }
-    putWord(vtoc, 3, free1);
+    putWord(vtoc, 3, count1_);
     if (!ed) return;
     auto v2 = image.sector(VTOC2_SECTOR);
-    int32_t free2 = 0;
     for (int32_t s = VTOC2_MIRROR_FIRST; s <= ED_LAST; ++s) {
-        const bool f = free_[static_cast<std::size_t>(s)];
         const int32_t i = s - VTOC2_MIRROR_FIRST;
+        // Sector 720 is written used whatever the disk said: left free, DOS 2.5 stores a file
+        // there that its count does not know.
+        const bool f = free_[static_cast<std::size_t>(s)] && s != NEVER_USED;
         setBit(v2, static_cast<std::size_t>(i / 8), i % 8, f);
-        if (s > NEVER_USED) free2 += f ? 1 : 0;
     }
-    putWord(v2, VTOC2_COUNT_AT, free2);
+    putWord(v2, VTOC2_COUNT_AT, count2_);
 }
 
 }  // namespace korvel::disk

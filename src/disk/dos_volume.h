@@ -8,9 +8,9 @@
 //     bytes 0-83, maps 720-1023 in bytes 84-121 and counts their free ones at bytes 122-123;
 //     sectors 720 and 1024-1040 are never used.
 //   - MyDOS: any size up to 65535 sectors; the bitmap of sectors 0..count runs from byte 10 of
-//     sector 360 on through whole sectors 359, 358, ... as far as it needs; byte 0 is 2 plus the
-//     further VTOC sectors counted in 128-byte blocks; total = count - 3 boot - 8 directory -
-//     VTOC sectors. On disks over 1023 sectors files link with whole sector numbers (flag 0x46).
+//     sector 360 on through whole sectors 359, 358, ... (see mydosVtocSectors and mydosVtocCode
+//     for how many and the code byte); total = count - 3 boot - 8 directory - VTOC sectors. On
+//     disks over 1023 sectors files link with whole sector numbers (flag 0x46).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,6 +38,15 @@ struct DosLayout {
     uint8_t vtocCode() const;
 };
 
+// MyDOS: the VTOC sectors of a disk of `sectorCount` sectors, 1 + (count + 80) / (bits in a
+// sector), integer division: byte 10 of sector 360 on, then whole sectors, must map sectors
+// 0..count. On 128-byte sectors MyDOS takes them in pairs (the number is rounded up to even).
+int32_t mydosVtocSectors(int32_t sectorSize, int32_t sectorCount);
+// MyDOS: VTOC byte 0 for that disk: 2 while one VTOC sector of 128 bytes does, or the disk has
+// fewer than 1024 sectors of 256 bytes; else 2 + VTOC sectors / 2 (128 bytes) or 2 + VTOC
+// sectors (256 bytes). Listers take the code to tell the VTOC's size and the link format.
+uint8_t mydosVtocCode(int32_t sectorSize, int32_t sectorCount);
+
 // The layout `kind` has on this geometry; nullopt when that DOS cannot format such a disk.
 std::optional<DosLayout> layoutFor(DosKind kind, int32_t sectorSize, int32_t sectorCount);
 
@@ -55,9 +64,13 @@ public:
     static AllocationMap read(const DiskImage& image, const DosLayout& layout);
 
     bool isFree(int32_t s) const;
+    // Marks the sector; the free counts move with it, as DOS moves them when it takes or
+    // frees a sector (a count that was wrong stays as wrong as it was).
     void setFree(int32_t s, bool free);
     // Free allocatable sectors.
     int32_t freeCount() const;
+    // The free counts set from the bitmap, as repair makes them.
+    void recount();
     // Bitmap, counts (and VTOC2) into the image; other VTOC bytes are kept. `withTotal` also
     // writes byte 0 and the total (a new disk).
     void write(DiskImage& image, bool withTotal) const;
@@ -65,6 +78,11 @@ public:
 private:
     DosLayout layout_;
     std::vector<bool> free_;
+    int32_t count1_ = 0;  // VTOC bytes 3-4
+    int32_t count2_ = 0;  // DOS 2.5: VTOC2 bytes 122-123 (sectors 721-1023)
+
+    // The count sector s is counted in: 1, 2, or 0 for none (DOS 2.5's sector 720).
+    int32_t countOf(int32_t s) const;
 };
 
 }  // namespace korvel::disk

@@ -7,6 +7,18 @@
 
 namespace korvel::disk {
 
+namespace {
+
+// A sector's bytes as the chain walk reads them: the byte count, cut to the data area, at least
+// one byte.
+void append(std::vector<uint8_t>& bytes, std::span<const uint8_t> sec) {
+    const auto len = static_cast<int32_t>(sec.size());
+    const int32_t count = std::max(1, std::min<int32_t>(sec[sec.size() - 1], len - 3));
+    bytes.insert(bytes.end(), sec.begin(), sec.begin() + count);
+}
+
+}  // namespace
+
 SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
     const uint8_t mask = linkMaskFor(disk_, entry.flag);
     std::vector<int32_t>& readBy = readBy_[mask == 255 ? 1 : 0];
@@ -38,13 +50,39 @@ SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
             break;
         }
         by = index;
-        // As the chain walk reads it: the byte count, cut to the data area, at least one byte.
-        const auto len = static_cast<int32_t>(sec.size());
-        const int32_t count = std::max(1, std::min<int32_t>(sec[sec.size() - 1], len - 3));
-        r.content.bytes.insert(r.content.bytes.end(), sec.begin(), sec.begin() + count);
+        append(r.content.bytes, sec);
         s = (sec[sec.size() - 3] & mask) * 256 + sec[sec.size() - 2];
     }
     return r;
+}
+
+bool SharedChainReader::readRest(const RawEntry& entry, int32_t index, SharedRead& r,
+                                 int64_t limit) {
+    const uint8_t mask = linkMaskFor(disk_, entry.flag);
+    const std::vector<int32_t>& readBy = readBy_[mask == 255 ? 1 : 0];
+    if (restBy_.empty()) restBy_.assign(readBy.size(), -1);
+    const std::size_t own = r.content.bytes.size();
+    r.content.end = ChainEnd::Normal;
+    for (int32_t s = r.sharedFrom; s != 0;) {
+        const auto sec = disk_.sector(s);
+        if (sec.empty()) {
+            r.content.end = ChainEnd::Broken;
+            break;
+        }
+        int32_t& by = restBy_[static_cast<std::size_t>(s)];
+        if (by == index || readBy[static_cast<std::size_t>(s)] == index) {
+            r.content.end = ChainEnd::Looped;
+            break;
+        }
+        by = index;
+        append(r.content.bytes, sec);
+        if (static_cast<int64_t>(r.content.bytes.size() - own) > limit) {
+            r.content.bytes.resize(own + static_cast<std::size_t>(limit));
+            return false;
+        }
+        s = (sec[sec.size() - 3] & mask) * 256 + sec[sec.size() - 2];
+    }
+    return true;
 }
 
 }  // namespace korvel::disk

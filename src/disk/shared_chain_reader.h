@@ -25,10 +25,16 @@ public:
     // Reads entry `index` (a file) as readEntry does, unless its chain reaches a sector an
     // earlier read took with the same link mask.
     SharedRead read(const RawEntry& entry, int32_t index);
+    // The rest of a file that read() stopped at a shared sector: its chain followed on from
+    // r.sharedFrom, each sector once (a loop ends it), the bytes appended to r.content, so the
+    // file has what readEntry gives. At most `limit` bytes are added: false, with the bytes cut
+    // there, when the rest is longer.
+    bool readRest(const RawEntry& entry, int32_t index, SharedRead& r, int64_t limit);
 
 private:
     const AtariDisk& disk_;
     std::vector<int32_t> readBy_[2];  // per link mask (3, 255): the entry that read each sector
+    std::vector<int32_t> restBy_;     // the entry whose rest last passed each sector
 };
 
 }  // namespace korvel::disk

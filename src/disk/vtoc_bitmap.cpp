@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "disk/dos_volume.h"
+
 namespace korvel::disk {
 
 namespace {
@@ -52,18 +54,11 @@ bool readSingle(const AtariDisk& disk, std::span<const uint8_t> vtoc, VtocBitmap
     return true;
 }
 
-// MyDOS: VTOC sectors needed for the bits of sectors 0..count.
-int32_t mydosVtocSectors(int32_t sectorLength, int32_t count) {
-    const int32_t bytes = count / 8 + 1;
-    const int32_t first = sectorLength - static_cast<int32_t>(BITMAP_AT);
-    return bytes <= first ? 1 : 1 + (bytes - first + sectorLength - 1) / sectorLength;
-}
-
 bool readMyDos(const AtariDisk& disk, std::span<const uint8_t> vtoc, VtocBitmap& map) {
     const auto len = static_cast<int32_t>(vtoc.size());
     const int32_t sectors = mydosVtocSectors(len, disk.SEK_MAX);
     // Boot sectors, the root directory and the VTOC are all MyDOS keeps from files.
-    if (sectors < 2 || word(vtoc, 1) != disk.SEK_MAX - 3 - 8 - sectors) return false;
+    if (word(vtoc, 1) != disk.SEK_MAX - 3 - 8 - sectors) return false;
     if (VTOC_SECTOR - sectors + 1 < 1) return false;
     map.lastSector = disk.SEK_MAX;
     map.free.assign(static_cast<std::size_t>(disk.SEK_MAX) + 1, false);
@@ -81,6 +76,11 @@ bool readMyDos(const AtariDisk& disk, std::span<const uint8_t> vtoc, VtocBitmap&
 
 }  // namespace
 
+bool isEnhancedVtoc(std::span<const uint8_t> vtoc, int32_t sectorCount) {
+    return vtoc.size() == 128 && vtoc[0] == DOS2_CODE && sectorCount == ED_SECTORS &&
+           word(vtoc, 1) == ED_USABLE;
+}
+
 int32_t VtocBitmap::countFree(int32_t from, int32_t to) const {
     int32_t n = 0;
     for (int32_t s = std::max(from, 0); s <= std::min(to, lastSector); ++s)
@@ -95,9 +95,7 @@ VtocBitmap readVtocBitmap(const AtariDisk& disk) {
     map.dosCode = vtoc[0];
     map.freeCount = word(vtoc, 3);
     if (map.dosCode < DOS2_CODE) return map;
-    const bool enhanced = map.dosCode == DOS2_CODE && disk.SEK_MAX == ED_SECTORS &&
-                          vtoc.size() == 128 && word(vtoc, 1) == ED_USABLE;
-    if (enhanced)
+    if (isEnhancedVtoc(vtoc, disk.SEK_MAX))
         map.known = readEnhanced(disk, vtoc, map);
     else if (map.dosCode == DOS2_CODE && readSingle(disk, vtoc, map))
         map.known = true;

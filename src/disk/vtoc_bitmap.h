@@ -8,11 +8,12 @@
 //     for sectors 0-719; VTOC2 at sector 1024 holds sectors 720-1023 in bytes 84-121 and their
 //     free count in bytes 122-123 (bytes 0-83 repeat sectors 48-719).
 //   - MyDOS on larger disks: the bitmap of sectors 0..SEK_MAX runs on from sector 360 through
-//     whole sectors 359, 358, ...; byte 0 is 2 or more, bytes 1-2 hold SEK_MAX minus the boot
-//     sectors, the directory and these VTOC sectors (the total MyDOS writes, which tells the
-//     layout apart from a damaged DOS 2 VTOC).
+//     whole sectors 359, 358, ...; byte 0 is the code MyDOS writes for the disk's size and bytes
+//     1-2 hold SEK_MAX minus the boot sectors, the directory and the VTOC sectors (see
+//     mydosVtocSectors in dos_volume.h: the total tells the layout from a damaged DOS 2 VTOC).
 // Other layouts are not read; `known` is false then.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "disk/atari_disk.h"
@@ -38,6 +39,10 @@ struct VtocBitmap {
     // Free bits among sectors `from`..`to` (clamped to the bitmap).
     int32_t countFree(int32_t from, int32_t to) const;
 };
+
+// True when sector 360 is DOS 2.5's on an enhanced-density disk (1040 x 128, code 2, total
+// 1010): sector 1024 then maps and counts sectors 720-1023.
+bool isEnhancedVtoc(std::span<const uint8_t> vtoc, int32_t sectorCount);
 
 // Reads the VTOC of the open disk; `known` false when its layout is not one of the above or
 // sector 360 cannot be read.

@@ -22,7 +22,7 @@ const std::array<TextRow, 4> CHANGE_HINT_ROWS = {{
     {"Neues leeres Disk-Image anlegen", "Make a new blank disk image"},                 // 4
 }};
 
-const std::array<TextRow, 47> CHANGE_MSG_ROWS = {{
+const std::array<TextRow, 48> CHANGE_MSG_ROWS = {{
     {"Die Größe des Image-Files passt nicht zu seinem Kopf; es wird nicht geändert.",
      "The image file's size does not match its header; it is not changed."},  // 1
     {"SpartaDOS-Disketten können nicht geändert werden.", "SpartaDOS disks cannot be changed."},
@@ -98,6 +98,8 @@ const std::array<TextRow, 47> CHANGE_MSG_ROWS = {{
     {"MyDOS, freie Größe", "MyDOS, any size"},
     {"Das Image konnte nicht geschrieben werden und bleibt unverändert:",
      "The image could not be written and stays as it is:"},
+    {"Die Belegungstabelle der Diskette ist beschädigt (korvel-cli check --repair richtet sie).",
+     "The disk's bitmap is damaged (korvel-cli check --repair mends it)."},
 }};
 
 namespace {

@@ -78,8 +78,9 @@ enum ChangeMsg : int {
     CG_FORMAT_MYDOS_DD,
     CG_FORMAT_MYDOS_ANY,
     CG_WRITE_FAILED,
+    CG_BITMAP_DAMAGED,  // added to CG_DISK_FULL when the VTOC's count is not what is free
 };
-extern const std::array<TextRow, 47> CHANGE_MSG_ROWS;
+extern const std::array<TextRow, 48> CHANGE_MSG_ROWS;
 
 // Row `row` of CHANGE_MSG_ROWS with %1 and %2 replaced and, when not empty, `subject` (a name,
 // a path) on a line of its own.

@@ -154,9 +154,10 @@ TEST_F(CliExtract, BrokenChainIsExtractedAsFarAsItGoes) {
     EXPECT_FALSE(fs::exists(out() / "LOST.DAT"));
 }
 
-// 64 entries on one chain of nearly the whole disk: a 90 KB image would write 5.6 MB. The chain
-// is written once, as the first entry; the others are reported as cross-linked.
-TEST_F(CliExtract, EntriesSharingOneLongChainAreWrittenOnce) {
+// 64 entries on one chain of nearly the whole disk: a 90 KB image would write 4.8 MB. Each file
+// is written by its own chain until the repeats of shared sectors add up to the disk's size and
+// a MiB (15 copies here); the rest are reported as cross-linked and not written.
+TEST_F(CliExtract, EntriesSharingOneLongChainAreWrittenUpToABudget) {
     DiskImageBuilder b(720, 128);
     const std::vector<uint8_t> data = sampleBytes(600 * 125, 7);
     const uint16_t first = b.addFile("LONG", "DAT", data);
@@ -171,18 +172,25 @@ TEST_F(CliExtract, EntriesSharingOneLongChainAreWrittenOnce) {
     const auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j["files"].size(), 64u);
     EXPECT_EQ(j["files"][0]["status"], "ok");
-    EXPECT_EQ(j["files"][63]["status"], "cross_linked");
-    EXPECT_EQ(j["files"][63]["message"], "not extracted, cross-linked: the sectors from " +
-                                             std::to_string(first) +
-                                             " on belong to LONG.DAT already");
-    EXPECT_EQ(tree(out()), std::vector<std::string>{"LONG.DAT"});
+    EXPECT_EQ(j["files"][15]["status"], "cross_linked");
+    EXPECT_EQ(j["files"][15]["bytes"], data.size());
+    EXPECT_EQ(j["files"][15]["message"], "cross-linked: the sectors from " +
+                                             std::to_string(first) + " on also belong to LONG.DAT");
+    EXPECT_EQ(j["files"][16]["status"], "cross_linked");
+    EXPECT_EQ(j["files"][16]["bytes"], 0);
+    EXPECT_EQ(j["files"][63]["message"],
+              "not extracted, cross-linked: the sectors from " + std::to_string(first) +
+                  " on belong to LONG.DAT already, and shared sectors were written again as "
+                  "much as the disk holds");
+    EXPECT_EQ(tree(out()).size(), 16u);
     EXPECT_EQ(slurp(out() / "LONG.DAT"), data);
+    EXPECT_EQ(slurp(out() / "COPY15.DAT"), data);
 }
 
 // A crafted disk of 65535 sectors whose 63,064 file entries in 1000 directories all share one
-// chain through every sector: the chain is written once, the directories are made, the report
-// names the first entries that share it and counts the rest; check, too, names the first and
-// counts the rest.
+// chain through every sector: the chain is written twice (the second time within the budget for
+// repeats), the directories are made, the report names the first entries that share it and
+// counts the rest; check, too, names the first and counts the rest.
 TEST_F(CliExtract, CraftedDiskOfEntriesSharingOneChain) {
     const fs::path image = sharedChainDisk(65535, 1000).writeAtr(folder.path(), "HUGE.ATR");
     const CliRun r = runCli({"extract", image.string(), out().string()});
@@ -193,9 +201,12 @@ TEST_F(CliExtract, CraftedDiskOfEntriesSharingOneChain) {
     ASSERT_EQ(lines.size(), 258u) << r.out.substr(0, 2000);
     const std::string folderShown = out().string();
     EXPECT_EQ(lines[0], folderShown + "/D0/D0/F0.DAT\t" + std::to_string(65532 * 253) + "\tok");
-    EXPECT_EQ(lines[1], folderShown +
-                            "/D0/D0/F1.DAT\t-\tnot extracted, cross-linked: the sectors from 4 on "
-                            "belong to D0>D0>F0.DAT already");
+    EXPECT_EQ(lines[1], folderShown + "/D0/D0/F1.DAT\t" + std::to_string(65532 * 253) +
+                            "\tcross-linked: the sectors from 4 on also belong to D0>D0>F0.DAT");
+    EXPECT_EQ(lines[2], folderShown +
+                            "/D0/D0/F2.DAT\t-\tnot extracted, cross-linked: the sectors from 4 on "
+                            "belong to D0>D0>F0.DAT already, and shared sectors were written again "
+                            "as much as the disk holds");
     EXPECT_EQ(lines.back(),
               folderShown + "\t-\t... and 62807 more entries with the status cross_linked");
     EXPECT_EQ(fs::file_size(out() / "D0" / "D0" / "F0.DAT"), 65532u * 253u);
@@ -226,12 +237,15 @@ TEST_F(CliExtract, RealImagesGiveWhatGetGives) {
         const std::string image = (testdataDir() / "images" / name).string();
         const fs::path dir = out() / name;
         const CliRun r = runCli({"extract", image, dir.string(), "--json"});
-        // MSBASIC's TEST.TMP was left open over CIOUSR's sectors: written once, as CIOUSR.
+        // MSBASIC's TEST.TMP was left open over CIOUSR's sectors: each is written by its own
+        // chain, reported as cross-linked.
         const bool crossLinked = name == "atari8bitbot_MSBASIC.atr"sv;
         ASSERT_EQ(r.status, crossLinked ? 1 : 0) << name << r.err;
         const auto result = nlohmann::json::parse(r.out);
         for (const auto& f : result["files"]) {
-            if (crossLinked && f["status"] == "cross_linked") continue;
+            if (f["atari_path"] == "CIOUSR") {
+                EXPECT_EQ(f["status"], "cross_linked");
+            }
             const CliRun get = runCli({"get", image, f["atari_path"].get<std::string>()});
             const std::vector<uint8_t> expected(get.out.begin(), get.out.end());
             EXPECT_EQ(slurp(f["path"].get<std::string>()), expected) << f["path"];

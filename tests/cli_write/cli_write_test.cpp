@@ -55,7 +55,10 @@ TEST_F(CliWrite, NewWritesTheTemplatesAndRefusesToOverwrite) {
                                       std::pair{"dos2-dd", "atrcopy_tpl_dos2dd.atr"}}) {
         const std::string image = at(std::string(format) + ".atr").string();
         ASSERT_EQ(runCli({"new", image, "--format", format}).status, 0);
-        EXPECT_EQ(slurp(image), slurp(testdataDir() / "images" / tpl)) << format;
+        auto expected = slurp(testdataDir() / "images" / tpl);
+        // DOS 2.5 keeps sector 720 used in VTOC2 (byte 84); that builder leaves it free.
+        if (format == std::string("dos25-ed")) expected.at(16 + 1023 * 128 + 84) = 0x7F;
+        EXPECT_EQ(slurp(image), expected) << format;
     }
     const CliRun again = runCli({"new", at("dos2-sd.atr").string(), "--format", "mydos-sd"});
     EXPECT_EQ(again.status, 1);
@@ -251,6 +254,52 @@ TEST_F(CliWrite, CheckRepairFixesTheBitmapAndReportsWhatItLeaves) {
     const auto j = nlohmann::json::parse(again.out);
     for (const auto& f : j["findings"]) EXPECT_EQ(f["kind"], "chain_loop") << f;
     EXPECT_EQ(runCli({"check", "--repair", disk, at("other.atr").string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// DOS 2.5 counts free sectors in two places; every figure korvel-cli gives is their sum, what
+// DOS 2.5 itself reports.
+TEST_F(CliWrite, OneFreeCountOnDos25Disks) {
+    const std::string disk = at("ed.atr").string();
+    const CliRun made = runCli({"new", disk, "--format", "dos25-ed"});
+    ASSERT_EQ(made.status, 0);
+    EXPECT_NE(made.out.find("1010 sectors free"), std::string::npos) << made.out;
+    EXPECT_NE(runCli({"info", disk}).out.find("free sectors: 1010\n"), std::string::npos);
+    spill(at("big.dat"), std::string(800 * 125, 'b'));
+    const CliRun put = runCli({"put", disk, at("big.dat").string(), "--json"});
+    ASSERT_EQ(put.status, 0) << put.err;
+    EXPECT_EQ(nlohmann::json::parse(put.out)["free_sectors"], 210);
+    EXPECT_EQ(nlohmann::json::parse(runCli({"info", disk, "--json"}).out)["free_sectors"], 210);
+    const CliRun full = runCli({"put", disk, at("big.dat").string(), "--as", "MORE.DAT"});
+    EXPECT_NE(full.err.find("800 sectors needed, 210 free"), std::string::npos) << full.err;
+}
+
+// DOS 2.x boot sectors load DOS.SYS from the sector in their bytes 15-16: a build that puts
+// another file first points them at where DOS.SYS landed.
+TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
+    std::string boot(384, '\0');
+    const uint8_t start[] = {0x00, 0x03, 0x00, 0x07, 0x40, 0x15, 0x4C, 0x14, 0x07, 0x03,
+                             0x03, 0x00, 0x7C, 0x1A, 0x01, 0x04, 0x00, 0x7D};
+    std::copy(std::begin(start), std::end(start), boot.begin());
+    spill(at("boot.bin"), boot);
+    const fs::path tree = at("tree");
+    fs::create_directories(tree);
+    spill(tree / "AUTORUN.SYS", std::string(300, 'a'));  // sectors 4-6
+    spill(tree / "DOS.SYS", std::string(4000, 'd'));
+    const std::string image = at("boot.atr").string();
+    ASSERT_EQ(runCli({"build", tree.string(), image, "--format", "dos2-sd", "--boot",
+                      at("boot.bin").string()})
+                  .status,
+              0);
+    const auto bytes = slurp(image);
+    EXPECT_EQ(bytes[16 + 14], 1);
+    EXPECT_EQ(bytes[16 + 15] + 256 * bytes[16 + 16], 7);
+    EXPECT_EQ(runCli({"check", image}).status, 0);
 }
 
 }  // namespace

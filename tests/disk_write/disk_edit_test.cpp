@@ -26,7 +26,11 @@ TEST(DiskFormat, BlankDisksMatchTheFreshlyFormattedTemplates) {
         const auto layout = disk::layoutFor(c.kind, c.sectorSize, c.sectors);
         ASSERT_TRUE(layout);
         const auto e = disk::DiskEditor::format(*layout, disk::Container::Atr);
-        EXPECT_EQ(e.bytes(), realImage(c.tpl)) << c.tpl;
+        auto expected = realImage(c.tpl);
+        // That builder leaves DOS 2.5's sector 720 free in VTOC2 (byte 84); DOS 2.5 itself
+        // marks it used, and left free DOS 2.5 stores a file there.
+        if (c.kind == DosKind::Dos25) expected.at(16 + 1023 * 128 + 84) = 0x7F;
+        EXPECT_EQ(e.bytes(), expected) << c.tpl;
     }
 }
 
@@ -204,8 +208,8 @@ TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
 }
 
 // A crafted disk of 63,064 entries in 1000 directories all sharing one chain through every
-// sector: opening it for a change follows each sector once, and deleting one of the entries
-// frees nothing the others still hold.
+// sector, the directories' too: opening it for a change follows each sector once, deleting an
+// entry is refused (the chain runs through its directory sector) and a repair frees nothing.
 TEST(DiskEdit, EntriesSharingOneChainAreHeldOnceAndStayHeld) {
     const auto bytes = sharedChainDisk(65535, 1000).atrBytes();
     disk::EditError error;
@@ -213,9 +217,10 @@ TEST(DiskEdit, EntriesSharingOneChainAreHeldOnceAndStayHeld) {
     ASSERT_TRUE(opened) << static_cast<int>(error.kind);
     auto& e = *opened;
     const int32_t free = e.freeSectors();
-    ASSERT_FALSE(e.remove("D0>D0>F0.DAT"));
+    EXPECT_EQ(e.remove("D0>D0>F0.DAT").kind, EditErrorKind::Damaged);
     EXPECT_EQ(e.freeSectors(), free);
-    EXPECT_EQ(e.put("D0>D0", nameOf("NEW"), pattern(300), false).kind, EditErrorKind::DiskFull);
+    EXPECT_EQ(e.put("D0>D0", nameOf("NEW"), pattern(300), false).kind,
+              EditErrorKind::DirectoryFull);
     e.repair();
     EXPECT_EQ(e.freeSectors(), free);
 }
@@ -278,6 +283,30 @@ TEST(DiskCheckBitmap, MyDosVtocBelowSector360IsJudged) {
     ASSERT_EQ(lost.findings.size(), 2u) << findings(lost);  // the sector and the free count
     EXPECT_EQ(lost.findings[0].kind, disk::FindingKind::LostSectors);
     EXPECT_EQ(lost.findings[0].sectors, std::vector<int32_t>{1000});
+}
+
+}  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// A file's chain that runs through a directory sector reads the entries there as its data and
+// links: an entry written there could send the chain into other files' sectors.
+TEST(DiskEdit, EntriesInADirectorySectorAFileRunsThroughAreNotWritten) {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720),
+                                      disk::Container::Atr);
+    ASSERT_FALSE(e.put("", nameOf("A"), pattern(300), false));  // sectors 4-6
+    ASSERT_FALSE(e.put("", nameOf("B"), pattern(300), false));
+    auto image = e.image();
+    image.sector(5)[125] = (0 << 2) | 1;  // A (file 0): 4, 5, then the root's sector 361
+    image.sector(5)[126] = 361 & 0xFF;
+    auto damaged = openEditor(disk::imageBytes(image));
+    const auto before = damaged.bytes();
+    EXPECT_EQ(damaged.rename("B", nameOf("C")).kind, EditErrorKind::Damaged);
+    EXPECT_EQ(damaged.put("", nameOf("D"), pattern(10), false).kind, EditErrorKind::Damaged);
+    EXPECT_EQ(damaged.remove("B").kind, EditErrorKind::Damaged);
+    EXPECT_EQ(damaged.bytes(), before);
 }
 
 }  // namespace

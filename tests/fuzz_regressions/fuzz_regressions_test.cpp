@@ -1,5 +1,5 @@
 // Every input a fuzz harness once failed on (tests/data/fuzz/<harness>/, named after the
-// fault) and every seed of its corpus (fuzz/corpus/<harness>/) runs through the harness's own
+// fault; the writer's also in ../shared/testdata/fuzz/) and every seed of its corpus (fuzz/corpus/<harness>/) runs through the harness's own
 // entry code again. A failure shows as a crash, an abort with "korvel fuzz:" on stderr, or a
 // sanitizer report in the sanitizer build.
 #include <gtest/gtest.h>
@@ -42,6 +42,12 @@ TEST_P(FuzzRegression, SavedFindingsAndSeedsRunThrough) {
     const std::vector<fs::path> seeds = filesIn(source / "fuzz" / "corpus" / harness);
     EXPECT_FALSE(seeds.empty()) << "no seed corpus for " << harness;
     std::vector<fs::path> inputs = filesIn(source / "tests" / "data" / "fuzz" / harness);
+    // The writer's findings kept with the shared test data (mutated real images, so not
+    // copied here), when that folder is present.
+    if (harness == "image_edit") {
+        const auto shared = filesIn(fs::path(KORVEL_TESTDATA_DIR) / "fuzz");
+        inputs.insert(inputs.end(), shared.begin(), shared.end());
+    }
     inputs.insert(inputs.end(), seeds.begin(), seeds.end());
     for (const fs::path& path : inputs) {
         SCOPED_TRACE(path.string());
