@@ -91,6 +91,10 @@ ByteGrid::ByteGrid(QWidget* parent) : QTableWidget(GRID_ROWS, GRID_COLUMNS, pare
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setMinimumSectionSize(1);
+    // The window keeps the grid at its full size (see fullSize): a scroll bar would only ever
+    // take room from the last column.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);

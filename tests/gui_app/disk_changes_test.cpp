@@ -12,6 +12,7 @@
 
 #include "disk/directory_walk.h"
 #include "disk/disk_edit.h"
+#include "disk/dos_free_count.h"
 #include "disk/host_names.h"
 #include "lang/disk_change_texts.h"
 #include "lang/disk_menu_texts.h"
@@ -629,7 +630,8 @@ TEST_F(DiskChangeTest, FreeSectorsAndSingularTexts) {
     open();
     auto freeNow = [this] {
         disk::EditError error;
-        return disk::DiskEditor::open(fileBytes(image), false, std::nullopt, error)->freeSectors();
+        return disk::dosFreeSectors(
+            disk::DiskEditor::open(fileBytes(image), false, std::nullopt, error)->image());
     };
     EXPECT_EQ(window->LabelFree->text(), QString::number(freeNow()));
     writeBytes(pc.path(), "big.dat", Bytes(5000, 1));
