@@ -7,6 +7,7 @@ namespace korvel::app {
 
 enum class ChangeAct : uint8_t {
     CopyIn,
+    CopyFolderIn,
     Delete,
     Rename,
     Lock,

@@ -53,6 +53,17 @@ std::optional<std::string> DiskChanges::listedPath(const std::string& name) {
     return std::nullopt;
 }
 
+std::optional<lang::ChangeMsg> DiskChanges::deleteRefusal(const ListedEntry& entry) const {
+    const disk::RawEntry& e = entry.raw;
+    if (!e.isDirectory())
+        return (e.flag & 0x20) != 0 ? std::optional(lang::CG_LOCKED) : std::nullopt;
+    const disk::DirectoryTree tree = disk::walkDirectories(m_.p.disk);
+    if (e.opens >= 0 && e.opens < static_cast<int32_t>(tree.dirs.size()) &&
+        tree.dirs[static_cast<std::size_t>(e.opens)].entryCount > 0)
+        return lang::CG_NOT_EMPTY;
+    return std::nullopt;
+}
+
 DiskChanges::Pick DiskChanges::selectedRow() const {
     Pick pick;
     if (m_.hasAtariSelection()) pick.index = m_.p.atariSelection;
@@ -62,31 +73,50 @@ DiskChanges::Pick DiskChanges::selectedRow() const {
 void DiskChanges::deleteEntry() {
     if (!canChangeEntry()) return;
     const std::string name = m_.p.LabelPcFile;
+    if (!current(name)) return;
     const auto s = selected(m_.p);
     if (!s) {
         say(lang::CG_NOT_FOUND, m_.p.LabelPcFile);
         return;
     }
     const bool directory = s->row.ATTR == disk::DIRECTORY_FLAG;
-    if (!ask(directory ? lang::CG_ASK_DELETE_DIR : lang::CG_ASK_DELETE_FILE, s->entry.path)) {
-        relist(name, {s->row.SECT, {}, s->index});
+    const Pick same{s->row.SECT, {}, s->index};
+    // What DOS would refuse is refused before the question, not after it.
+    if (const auto refused = deleteRefusal(s->entry)) {
+        say(*refused, s->entry.path);
+        relist(name, same);
         return;
     }
-    apply(name, [&](disk::DiskEditor& e) {
-        disk::EditDone done;
-        const disk::EditError error =
-            directory ? e.removeDirectory(s->entry.path, &done) : e.remove(s->entry.path, &done);
-        return sameEntry(error, done, *s);
-    });
-    relist(name, {-1, {}, s->index});
+    const lang::Sprache& sp = m_.p.sprache;
+    if (!ask(lang::changeMessage(sp, directory ? lang::CG_ASK_DELETE_DIR : lang::CG_ASK_DELETE_FILE,
+                                 s->entry.path))) {
+        relist(name, same);
+        return;
+    }
+    const bool deleted =
+        apply(name,
+              [&](disk::DiskEditor& e) {
+                  disk::EditDone done;
+                  const disk::EditError error = directory ? e.removeDirectory(s->entry.path, &done)
+                                                          : e.remove(s->entry.path, &done);
+                  return sameEntry(error, done, *s);
+              },
+              {directory ? lang::DM_UNDO_REMOVE_DIR : lang::DM_UNDO_DELETE, s->entry.path, same});
+    relist(name, deleted ? Pick{-1, {}, s->index} : same);
 }
 
 void DiskChanges::renameEntry() {
     if (!canChangeEntry()) return;
     const std::string name = m_.p.LabelPcFile;
+    if (!current(name)) return;
     const auto s = selected(m_.p);
     if (!s) {
         say(lang::CG_NOT_FOUND, name);
+        return;
+    }
+    if (lockedSelection()) {
+        say(lang::CG_LOCKED, s->entry.path);
+        relist(name, {s->row.SECT, {}, s->index});
         return;
     }
     const lang::Sprache& sp = m_.p.sprache;
@@ -102,10 +132,12 @@ void DiskChanges::renameEntry() {
     if (!newName) {
         say(lang::CG_BAD_NAME, *typed);
     } else {
-        apply(name, [&](disk::DiskEditor& e) {
-            disk::EditDone done;
-            return sameEntry(e.rename(s->entry.path, *newName, &done), done, *s);
-        });
+        apply(name,
+              [&](disk::DiskEditor& e) {
+                  disk::EditDone done;
+                  return sameEntry(e.rename(s->entry.path, *newName, &done), done, *s);
+              },
+              {lang::DM_UNDO_RENAME, s->entry.path, same});
     }
     relist(name, same);
 }
@@ -113,37 +145,50 @@ void DiskChanges::renameEntry() {
 void DiskChanges::setLocked(bool locked) {
     if (!canLock(locked)) return;
     const std::string name = m_.p.LabelPcFile;
+    if (!current(name)) return;
     const auto s = selected(m_.p);
     if (!s) {
         say(lang::CG_NOT_FOUND, name);
         return;
     }
-    apply(name, [&](disk::DiskEditor& e) {
-        disk::EditDone done;
-        return sameEntry(e.setLocked(s->entry.path, locked, &done), done, *s);
-    });
-    relist(name, {s->row.SECT, {}, s->index});
+    const Pick same{s->row.SECT, {}, s->index};
+    apply(name,
+          [&](disk::DiskEditor& e) {
+              disk::EditDone done;
+              return sameEntry(e.setLocked(s->entry.path, locked, &done), done, *s);
+          },
+          {locked ? lang::DM_UNDO_LOCK : lang::DM_UNDO_UNLOCK, s->entry.path, same});
+    relist(name, same);
 }
 
 void DiskChanges::newFolder() {
     if (!imageListed()) return;
     const std::string name = m_.p.LabelPcFile;
+    if (!current(name)) return;
     const auto dir = listedPath(name);
     if (!dir) return;
     Pick pick = selectedRow();
+    if (!canMakeFolders()) {
+        say(lang::CG_NO_SUBDIRECTORIES);
+        relist(name, pick);
+        return;
+    }
+    const Pick before = pick;
     const lang::Sprache& sp = m_.p.sprache;
     const auto typed = m_.p.dialogs.input(sp.tx(lang::CHANGE_MSG_ROWS, lang::CG_FOLDER_CAPTION),
                                           sp.tx(lang::CHANGE_MSG_ROWS, lang::CG_FOLDER_PROMPT), "");
     if (typed && !typedEntryName(*typed)) {
         say(lang::CG_BAD_NAME, *typed);
     } else if (typed) {
-        apply(name, [&](disk::DiskEditor& e) {
-            disk::EditDone done;
-            disk::EditError error =
-                e.makeDirectory(childPath(*dir, common::ENTFLEER(*typed)), &done);
-            if (!error) pick = {done.first, {}, -1};
-            return error;
-        });
+        const std::string path = childPath(*dir, common::ENTFLEER(*typed));
+        apply(name,
+              [&](disk::DiskEditor& e) {
+                  disk::EditDone done;
+                  disk::EditError error = e.makeDirectory(path, &done);
+                  if (!error) pick = {done.first, {}, -1};
+                  return error;
+              },
+              {lang::DM_UNDO_NEW_FOLDER, path, before});
     }
     relist(name, pick);
 }

@@ -144,24 +144,89 @@ disk::EditError putAll(disk::DiskEditor& e, const std::string& dir, const std::v
 
 }  // namespace
 
+std::optional<std::string> DiskChanges::refusal() const {
+    const disk::AtariDisk& d = m_.p.disk;
+    const lang::Sprache& sp = m_.p.sprache;
+    if (d.SPARTA) return lang::changeMessage(sp, lang::CG_SPARTA);
+    if (d.workingCopyChanged()) return lang::diskMenuText(sp, lang::DM_SECTOR_EDITED);
+    return std::nullopt;
+}
+
 void DiskChanges::copyInChosen() {
     if (!imageListed()) return;
     // The dialog's closing refreshes the window, which forgets the listed image: taken first.
     const std::string name = m_.p.LabelPcFile;
-    const std::vector<std::string> files = dialogs_.chooseFiles(m_.p.LabelPcDirectory);
+    const Pick pick = selectedRow();
+    const std::vector<std::string> files =
+        dialogs_.chooseFiles(lastPcFolder_.empty() ? m_.p.LabelPcDirectory : lastPcFolder_);
     if (m_.hooks.closed) m_.hooks.closed();
-    if (!files.empty()) copyInto(name, files);
+    if (files.empty()) {
+        relist(name, pick);
+        return;
+    }
+    lastPcFolder_ = fs::path(files.front()).parent_path().string();
+    copyInto(name, files, -1);
 }
 
-void DiskChanges::copyIn(const std::vector<std::string>& paths) {
-    if (!paths.empty() && imageListed()) copyInto(m_.p.LabelPcFile, paths);
+void DiskChanges::copyFolderInChosen() {
+    if (!canMakeFolders()) return;
+    const std::string name = m_.p.LabelPcFile;
+    const Pick pick = selectedRow();
+    const auto folder =
+        dialogs_.chooseFolder(lastPcFolder_.empty() ? m_.p.LabelPcDirectory : lastPcFolder_);
+    if (m_.hooks.closed) m_.hooks.closed();
+    if (!folder || folder->empty()) {
+        relist(name, pick);
+        return;
+    }
+    lastPcFolder_ = fs::path(*folder).lexically_normal().parent_path().string();
+    copyInto(name, {*folder}, -1);
 }
 
-void DiskChanges::copyInto(std::string name, const std::vector<std::string>& paths) {
+void DiskChanges::copyIn(const std::vector<std::string>& paths, int32_t folderRow) {
+    if (paths.empty()) return;
+    if (imageListed()) {
+        copyInto(m_.p.LabelPcFile, paths, folderRow);
+    } else if (const auto why = acceptsDrops() ? refusal() : std::nullopt) {
+        m_.p.dialogs.message(*why, platform::Icon::Error, platform::Buttons::Ok);
+    }
+}
+
+// The editor path of the directory that Atari row `folderRow` opens, below `dir`; nullopt
+// when the row is no directory (then the files go into `dir`).
+std::optional<std::string> DiskChanges::rowFolder(const std::string& dir, int32_t folderRow) const {
+    if (folderRow < 0 || folderRow >= static_cast<int32_t>(m_.view.atariLines.size()))
+        return std::nullopt;
+    const disk::AFILES& row = m_.p.disk.ALISTE[static_cast<std::size_t>(folderRow)];
+    if (row.ATTR != disk::DIRECTORY_FLAG) return std::nullopt;
+    const disk::DirectoryTree tree = disk::walkDirectories(m_.p.disk);
+    const auto listed = listedDirectory(m_.p.disk, tree);
+    if (!listed || listed->path != dir) return std::nullopt;
+    const auto entry = listedEntry(tree, *listed, row);
+    if (!entry) return std::nullopt;
+    return entry->path;
+}
+
+void DiskChanges::copyInto(std::string name, const std::vector<std::string>& paths,
+                           int32_t folderRow) {
     // `name` is a copy: the boxes below refresh the window, which empties LabelPcFile.
-    const auto dir = listedPath(name);
-    if (!dir) return;
+    if (!current(name)) return;
+    const auto listed = listedPath(name);
+    if (!listed) return;
+    const std::string dir = rowFolder(*listed, folderRow).value_or(*listed);
     Pick pick = selectedRow();
+    if (dir != *listed)
+        pick = {m_.p.disk.ALISTE[static_cast<std::size_t>(folderRow)].SECT, {}, folderRow};
+    const Pick before = pick;
+    // A folder needs MyDOS: said before any name is asked for.
+    std::error_code ec;
+    if (!listedDisk(name).myDos &&
+        std::any_of(paths.begin(), paths.end(),
+                    [&ec](const std::string& p) { return fs::is_directory(p, ec); })) {
+        say(lang::CG_NO_SUBDIRECTORIES);
+        relist(name, pick);
+        return;
+    }
     Planner plan([this](const std::string& pc) { return askName(pc); },
                  [this](lang::ChangeMsg row, const std::string& subject) { say(row, subject); });
     for (const std::string& path : paths)
@@ -172,23 +237,34 @@ void DiskChanges::copyInto(std::string name, const std::vector<std::string>& pat
     // A trial run finds the names that exist, so the user is asked once for all of them.
     std::vector<std::string> existing;
     int32_t first = -1;
-    apply(name, [&](disk::DiskEditor& e) {
-        disk::DiskEditor trial = e;
-        if (disk::EditError error = putAll(trial, *dir, plan.items, false, existing, first))
-            return error;
-        if (!existing.empty()) {
-            std::string names;
-            for (const std::string& n : existing) names += (names.empty() ? "" : "\r\n") + n;
-            if (ask(lang::CG_ASK_REPLACE, {}, names)) {
+    const lang::Sprache& sp = m_.p.sprache;
+    const Done done =
+        paths.size() == 1
+            ? Done{lang::DM_UNDO_COPY_ONE, fs::path(paths[0]).filename().string(), before}
+            : Done{lang::DM_UNDO_COPY_MANY, std::to_string(paths.size()), before};
+    const auto question = [&sp](const std::vector<std::string>& names) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : "\r\n") + n;
+        return names.size() == 1 ? lang::diskMenuText(sp, lang::DM_ASK_REPLACE_ONE, list)
+                                 : lang::changeMessage(sp, lang::CG_ASK_REPLACE, {}, list);
+    };
+    apply(
+        name,
+        [&](disk::DiskEditor& e) {
+            disk::DiskEditor trial = e;
+            if (disk::EditError error = putAll(trial, dir, plan.items, false, existing, first))
+                return error;
+            if (!existing.empty() && ask(question(existing))) {
                 existing.clear();
                 first = -1;
-                return putAll(e, *dir, plan.items, true, existing, first);
+                return putAll(e, dir, plan.items, true, existing, first);
             }
-        }
-        e = std::move(trial);
-        return disk::EditError{};
-    });
-    if (first >= 0) pick = {first, {}, -1};
+            e = std::move(trial);
+            return disk::EditError{};
+        },
+        done);
+    // Copied into a folder row: that row stays selected, the new entries are inside it.
+    if (first >= 0 && dir == *listed) pick = {first, {}, -1};
     relist(name, pick);
 }
 

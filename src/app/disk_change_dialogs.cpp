@@ -73,6 +73,15 @@ std::optional<std::string> QtChangeDialogs::chooseProgram(const std::string& fol
     return platform::fromQt(file);
 }
 
+std::optional<std::string> QtChangeDialogs::chooseFolder(const std::string& start) {
+    QString caption = platform::toQt(sprache_.tx(lang::DISK_MENU_ROWS, lang::DM_COPY_FOLDER_IN));
+    caption.remove(QStringLiteral(" …"));
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent_, caption, platform::toQt(start));
+    if (folder.isEmpty()) return std::nullopt;
+    return platform::fromQt(folder);
+}
+
 std::optional<NewImageRequest> QtChangeDialogs::newImage() {
     NewImageDialog dialog(sprache_, parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

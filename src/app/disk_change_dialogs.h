@@ -32,6 +32,7 @@ public:
     QtChangeDialogs(const lang::Sprache& sprache, QWidget* parent)
         : sprache_(sprache), parent_(parent) {}
     std::vector<std::string> chooseFiles(const std::string& folder) override;
+    std::optional<std::string> chooseFolder(const std::string& start) override;
     std::optional<NewImageRequest> newImage() override;
     std::optional<std::string> chooseProgram(const std::string& folder) override;
 

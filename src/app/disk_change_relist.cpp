@@ -9,6 +9,7 @@ namespace korvel::app {
 void DiskChanges::relist(const std::string& name, const Pick& pick) {
     Programm& p = m_.p;
     MainModel& m = m_;
+    if (m.closed_) return;
     // The PC list as the activation refresh builds it, with the image's row selected.
     p.pc.PPUFFERCLEAR();
     m.fillPcList(p.pc.PCLISTE(p.WORK_DIR));
@@ -16,14 +17,16 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
         if (p.pc.PLISTE[row].NAME == name && !p.pc.PLISTE[row].isFolder)
             m.view.pcRow = static_cast<int32_t>(row);
     p.LabelPcFile = name;
-    m.clearAtariList();
+    // The footer names the entry selected below, never one the change took away.
+    m.forgetListedImage();
     if (!p.disk.SEKFORMAT(name)) {
+        // Gone or no longer an image: nothing is listed for changing.
+        m.clearImageLabels();
         p.commands.IMAGEBEARBINAKTIV();
         p.commands.FILEBEARBINAKTIV();
         return;
     }
-    p.disk.LESEPCFILE(name);
-    p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
+    m.readWorkingCopy(name);
     if (p.disk.IOSTA > 0) return;
     m.view.LabelSekLn = selection::sectorLengthText(p.disk.SEK_LN);
     p.commands.FILEBEARBINAKTIV();
@@ -32,6 +35,7 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
     p.SRT_MAX = p.disk.ATLISTE();
     m.ATARILISTNEU();
     selectPick(pick);
+    if (m.view.atariLines.empty() && p.disk.STX > 0) m.view.LabelAtariFile = folderPath(p.disk);
     if (p.disk.STX > 0)
         p.commands.DIRBUTTONSAKTIV();
     else

@@ -2,10 +2,19 @@
 // file: read, change in memory, check, write safely, remember for undo.
 #include "app/disk_changes.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "disk/disk_edit_check.h"
 #include "disk/disk_internal.h"
+#include "disk/dos_free_count.h"
+#include "disk/file_io.h"
+#include "disk/file_stamp.h"
+#include "disk/image_save.h"
+#include "lang/desktop_texts.h"
 
 namespace korvel::app {
 
@@ -32,10 +41,55 @@ bool DiskChanges::canChangeEntry() const {
     return imageListed() && m_.hasAtariSelection();
 }
 
+bool DiskChanges::lockedSelection() const {
+    if (!m_.hasAtariSelection()) return false;
+    const disk::AFILES& row = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)];
+    return row.ATTR != disk::DIRECTORY_FLAG && (row.ATTR & LOCKED_BIT) != 0;
+}
+
+bool DiskChanges::canDeleteOrRename() const {
+    return canChangeEntry() && !lockedSelection();
+}
+
+bool DiskChanges::canMakeFolders() const {
+    return imageListed() && listedDisk(m_.p.LabelPcFile).myDos;
+}
+
+bool DiskChanges::acceptsDrops() const {
+    const disk::AtariDisk& d = m_.p.disk;
+    return d.hasImage() && !m_.p.LabelPcFile.empty() && d.loadedImage() == imageFile();
+}
+
+int32_t DiskChanges::freeSectors() const {
+    // The working copy is the image as listed.
+    return imageListed() ? disk::dosFreeSectors(m_.p.disk) : -1;
+}
+
+const DiskChanges::ListedDisk& DiskChanges::listedDisk(const std::string& name) const {
+    // Once per listing: every change and every selection of the image lists it anew.
+    const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
+    if (listed_.revision == m_.view.atariRevision && listed_.path == path) return listed_;
+    listed_ = {m_.view.atariRevision, path, false};
+    std::vector<uint8_t> bytes;
+    if (disk::fileio::readAll(path, MAX_IMAGE_BYTES, bytes) != 0) return listed_;
+    disk::EditError error;
+    const auto editor = disk::DiskEditor::open(bytes, disk::isXfdName(path), std::nullopt, error);
+    if (!editor) return listed_;
+    listed_.myDos = editor->layout().kind == disk::DosKind::MyDos;
+    return listed_;
+}
+
 bool DiskChanges::canLock(bool locked) const {
     if (!canChangeEntry()) return false;
     const disk::AFILES& row = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)];
     return row.ATTR != disk::DIRECTORY_FLAG && ((row.ATTR & LOCKED_BIT) != 0) != locked;
+}
+
+std::string DiskChanges::undoCaption() const {
+    const lang::Sprache& sp = m_.p.sprache;
+    if (!canUndo()) return std::string(sp.tx(lang::CHANGE_MENU_ROWS, lang::CM_UNDO));
+    const Done& done = undo_.back().done;
+    return lang::diskMenuText(sp, done.what, done.subject);
 }
 
 bool DiskChanges::canUndo() const {
@@ -58,10 +112,11 @@ void DiskChanges::say(lang::ChangeMsg row, const std::string& subject) {
                          platform::Buttons::Ok);
 }
 
-bool DiskChanges::ask(lang::ChangeMsg row, const std::string& subject, const std::string& one) {
-    return m_.p.dialogs.message(lang::changeMessage(m_.p.sprache, row, subject, one),
-                                platform::Icon::Warning,
-                                platform::Buttons::YesNo) == platform::Answer::Yes;
+bool DiskChanges::ask(const std::string& question) {
+    // Each question deletes or replaces: a careless Enter keeps the disk as it is.
+    if (beforeQuestion) beforeQuestion();
+    return m_.p.dialogs.message(question, platform::Icon::Warning, platform::Buttons::YesNo) ==
+           platform::Answer::Yes;
 }
 
 void DiskChanges::fail(const disk::EditError& error) {
@@ -69,11 +124,11 @@ void DiskChanges::fail(const disk::EditError& error) {
     const auto row = error.kind == disk::EditErrorKind::NotThisDos
                          ? lang::CG_UNKNOWN_DOS
                          : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
-    std::string text =
-        lang::changeMessage(m_.p.sprache, row, error.subject, std::to_string(error.needed),
-                            std::to_string(error.available));
-    if (error.bitmapDamaged)
-        text += "\r\n" + lang::changeMessage(m_.p.sprache, lang::CG_BITMAP_DAMAGED);
+    const lang::Sprache& sp = m_.p.sprache;
+    std::string text = lang::changeMessage(sp, row, error.subject,
+                                           lang::sectorCount(sp, error.needed),
+                                           std::to_string(error.available));
+    if (error.bitmapDamaged) text += "\r\n" + lang::changeMessage(sp, lang::CG_BITMAP_DAMAGED);
     m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }
 
@@ -91,7 +146,9 @@ bool DiskChanges::saved(const disk::SaveResult& r) {
             say(lang::CG_READ_ONLY_IMAGE, r.path);
             break;
         case S::FolderNotWritable:
-            say(lang::CG_READ_ONLY_FOLDER, r.path);
+            // An immutable image refuses the rename too: name the image, not its folder.
+            say(disk::isImmutable(r.path) ? lang::CG_READ_ONLY_IMAGE : lang::CG_READ_ONLY_FOLDER,
+                r.path);
             break;
         case S::Busy:
             m_.p.dialogs.message(
@@ -115,14 +172,39 @@ bool DiskChanges::saved(const disk::SaveResult& r) {
             say(lang::CG_IMAGE_EXISTS, r.path);
             break;
         case S::Failed:
+            if (disk::isImmutable(r.path)) {
+                say(lang::CG_READ_ONLY_IMAGE, r.path);
+                break;
+            }
             say(lang::CG_WRITE_FAILED, r.path + "\r\n" + common::IO_FEHLER_TEXT(r.ioCode));
             break;
     }
     return false;
 }
 
-bool DiskChanges::apply(const std::string& name, const Edit& edit) {
+bool DiskChanges::current(const std::string& name) {
     const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
+    disk::FileStamp now;
+    if (const int err = disk::stampOf(path, now); err == ENOENT || err == ENOTDIR) {
+        m_.p.dialogs.message(lang::desktopMessage(m_.p.sprache, lang::DESKTOP_IMAGE_GONE, name),
+                             platform::Icon::Error, platform::Buttons::Ok);
+        relist(name, selectedRow());
+        return false;
+    }
+    if (now != m_.p.listedStamp) {
+        const Pick pick = selectedRow();
+        m_.p.dialogs.message(lang::diskMenuText(m_.p.sprache, lang::DM_IMAGE_CHANGED),
+                             platform::Icon::Warning, platform::Buttons::Ok);
+        relist(name, pick);
+        return false;
+    }
+    return true;
+}
+
+bool DiskChanges::apply(const std::string& name, const Edit& edit, Done done) {
+    const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
+    // The image is read afresh for the change; it must still be the one the list shows.
+    if (!current(name)) return false;
     disk::SaveResult opened;
     const auto update = disk::ImageUpdate::open(path, true, opened, lockWaitMs);
     if (!update) return saved(opened);
@@ -147,26 +229,27 @@ bool DiskChanges::apply(const std::string& name, const Edit& edit) {
     std::vector<uint8_t> bytes = editor->bytes();
     if (bytes == original) return true;
     if (!saved(update->save(bytes))) return false;
-    remember(path, std::move(original), std::move(bytes));
+    remember(path, std::move(original), std::move(bytes), std::move(done));
+    // As korvel-cli says it: the change was allowed because it makes nothing worse.
+    if (!before.healthy())
+        m_.p.dialogs.message(lang::diskMenuText(m_.p.sprache, lang::DM_DAMAGED_BEFORE),
+                             platform::Icon::Information, platform::Buttons::Ok);
     return true;
 }
 
 void DiskChanges::remember(const std::string& path, std::vector<uint8_t> before,
-                           std::vector<uint8_t> after) {
+                           std::vector<uint8_t> after, Done done) {
     if (path != undoImage_) {
         undo_.clear();
         undoImage_ = path;
     }
-    undo_.push_back({std::move(before), std::move(after)});
+    undo_.push_back({std::move(before), std::move(after), std::move(done)});
     if (undo_.size() > UNDO_LEVELS) undo_.pop_front();
 }
 
 void DiskChanges::undo() {
     if (!canUndo()) return;
     const std::string name = m_.p.LabelPcFile;
-    Pick pick;
-    if (m_.hasAtariSelection())
-        pick.name = m_.p.disk.ALISTE[static_cast<std::size_t>(m_.p.atariSelection)].NAME;
     // Only the image exactly as the last change left it is put back: a change made meanwhile
     // by another program would otherwise be lost.
     disk::SaveResult opened;
@@ -181,6 +264,8 @@ void DiskChanges::undo() {
         return;
     }
     if (!saved(update->save(undo_.back().before))) return;
+    // The entry the change took away or altered is selected again.
+    const Pick pick = undo_.back().done.restore;
     undo_.pop_back();
     relist(name, pick);
 }

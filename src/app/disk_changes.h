@@ -11,9 +11,10 @@
 // run the activation refresh, which empties the lists; the change's own listing comes after.
 //
 // Enable rules of these commands (beside the specified ones of CommandStates):
-//   copy onto the disk, new folder: an image is listed for changing (imageListed)
-//   delete, rename: imageListed and an Atari row is selected
-//   lock / unlock: as delete, for a file row that is unlocked / locked
+//   copy onto the disk: an image is listed for changing (imageListed), also an empty one
+//   copy a folder onto the disk, new folder: imageListed and the disk is a MyDOS disk
+//   delete, rename: imageListed, an Atari row is selected and it is no locked file
+//   lock / unlock: imageListed and an Atari row is selected, a file that is unlocked / locked
 //   undo: imageListed and the last changes were made to that image
 //   new image, boot disk from program: a PC folder is listed
 // "Listed for changing": the header names the image the working copy was built from, it is no
@@ -28,10 +29,12 @@
 #include "disk/disk_edit.h"
 #include "disk/image_save.h"
 #include "lang/disk_change_texts.h"
+#include "lang/disk_menu_texts.h"
 
 namespace korvel::app {
 
 class MainModel;
+struct ListedEntry;
 
 // The formats of a new image, as korvel-cli new offers them.
 struct NewImageFormat {
@@ -55,6 +58,8 @@ struct ChangeDialogs {
     virtual ~ChangeDialogs() = default;
     // PC files to copy onto the disk; empty when cancelled.
     virtual std::vector<std::string> chooseFiles(const std::string& folder) = 0;
+    // A PC folder to copy onto the disk; nullopt when cancelled.
+    virtual std::optional<std::string> chooseFolder(const std::string& start) = 0;
     // The new image's name and format; nullopt when cancelled.
     virtual std::optional<NewImageRequest> newImage() = 0;
     // The binary load file a boot disk is made from; nullopt when cancelled.
@@ -66,6 +71,8 @@ public:
     DiskChanges(MainModel& model, ChangeDialogs& dialogs) : m_(model), dialogs_(dialogs) {}
 
     MainModel& model() { return m_; }
+    // Runs before each question that deletes or replaces (the window makes No its default).
+    std::function<void()> beforeQuestion;
 
     // How long a change waits for another program's lock on the image (see disk/image_save.h).
     int lockWaitMs = 3000;
@@ -73,19 +80,36 @@ public:
     // --- enable rules (see above) ---
     bool imageListed() const;
     bool canChangeEntry() const;
+    // Delete and rename: canChangeEntry, and the row is no locked file (the list shows the lock).
+    bool canDeleteOrRename() const;
     bool canLock(bool locked) const;
+    // New folder, copy a PC folder: imageListed and the listed disk is a MyDOS disk.
+    bool canMakeFolders() const;
     bool canUndo() const;
     bool canNewImage() const;
     // A file row is selected in a listed image (working copy changes allowed): it can be
     // dragged out.
     bool canExport() const;
+    // PC files may be dragged over the Atari list: an image is listed (whether it can be
+    // written is said at the drop).
+    bool acceptsDrops() const;
+    // Free sectors of the listed image as DOS counts them; -1 when no image is listed for
+    // changing or its DOS is not known.
+    int32_t freeSectors() const;
+    // Caption of the undo command: what it undoes ("Rückgängig: HELLO.TXT löschen"), or the
+    // plain caption when nothing can be undone.
+    std::string undoCaption() const;
 
     // --- commands ---
     // Copies PC files and folders (folders become MyDOS subdirectories) into the listed
-    // directory; asks before replacing files of the same name.
-    void copyIn(const std::vector<std::string>& paths);
-    // "Dateien auf die Diskette kopieren": the file dialog, then copyIn.
+    // directory, or into the subdirectory of Atari row `folderRow`; asks before replacing files
+    // of the same name. Says why when the listed image cannot be written.
+    void copyIn(const std::vector<std::string>& paths, int32_t folderRow = -1);
+    // "Dateien auf die Diskette kopieren": the file dialog (in the PC folder files were last
+    // copied from), then copyIn.
     void copyInChosen();
+    // "Ordner auf die Diskette kopieren": the folder dialog, then copyIn.
+    void copyFolderInChosen();
     void deleteEntry();
     void renameEntry();
     void setLocked(bool locked);
@@ -101,6 +125,8 @@ public:
 
 private:
     using Edit = std::function<disk::EditError(disk::DiskEditor&)>;
+    // Why DOS would refuse to delete the entry (a locked file, a directory that is not empty).
+    std::optional<lang::ChangeMsg> deleteRefusal(const ListedEntry& entry) const;
     // Which row to select after the listing: the entry starting at `sect`, else the row
     // showing `name`, else row `index` (clamped), else the first.
     struct Pick {
@@ -108,24 +134,49 @@ private:
         std::string name;
         int32_t index = -1;
     };
+    // What a change did, for the undo caption, and the row to select when it is undone.
+    struct Done {
+        lang::DiskMenuText what = lang::DM_UNDO_DELETE;
+        std::string subject;
+        Pick restore;
+    };
     struct UndoStep {
         std::vector<uint8_t> before, after;
+        Done done;
+    };
+    // The listed image as the disk editor sees it, kept for one listing.
+    struct ListedDisk {
+        uint32_t revision = UINT32_MAX;
+        std::string path;
+        bool myDos = false;
     };
 
     MainModel& m_;
     ChangeDialogs& dialogs_;
     std::string undoImage_;  // path of the image the undo steps belong to
     std::deque<UndoStep> undo_;
+    std::string lastPcFolder_;  // where files were last copied from
+    mutable ListedDisk listed_;
 
     std::string imageFile() const;
-    bool apply(const std::string& name, const Edit& edit);
+    // Of image `name` in the listed PC folder (the boxes of a command forget LabelPcFile).
+    const ListedDisk& listedDisk(const std::string& name) const;
+    bool lockedSelection() const;
+    // Why the image in the list cannot take a change now; nullopt when it can.
+    std::optional<std::string> refusal() const;
+    bool apply(const std::string& name, const Edit& edit, Done done);
     // Says why a save or the opening for one was refused; true when `result` is a success
     // (after warning about other names of the image).
     bool saved(const disk::SaveResult& result);
     void fail(const disk::EditError& error);
     void say(lang::ChangeMsg row, const std::string& subject = {});
-    bool ask(lang::ChangeMsg row, const std::string& subject, const std::string& one = {});
-    void remember(const std::string& path, std::vector<uint8_t> before, std::vector<uint8_t> after);
+    // A question that deletes or replaces (No is the default answer); true for Yes.
+    bool ask(const std::string& question);
+    // The image file is still the one listed, unchanged; otherwise says so (gone, or changed by
+    // another program), lists it again and gives false.
+    bool current(const std::string& name);
+    void remember(const std::string& path, std::vector<uint8_t> before, std::vector<uint8_t> after,
+                  Done done);
     void relist(const std::string& name, const Pick& pick);
     void restoreLevels();
     void selectPick(const Pick& pick);
@@ -134,7 +185,8 @@ private:
     std::optional<std::string> listedPath(const std::string& name);
     // The row selected now, to be selected again after the listing.
     Pick selectedRow() const;
-    void copyInto(std::string name, const std::vector<std::string>& paths);
+    void copyInto(std::string name, const std::vector<std::string>& paths, int32_t folderRow);
+    std::optional<std::string> rowFolder(const std::string& dir, int32_t folderRow) const;
     // Where a new image goes and its geometry, checked; nullopt after saying what is wrong.
     struct NewImageTarget {
         std::string name;  // file name in the listed folder

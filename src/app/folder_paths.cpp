@@ -1,5 +1,7 @@
 #include "app/folder_paths.h"
 
+#include <filesystem>
+
 namespace korvel::app {
 
 std::string folderLabel(const std::string& WORK_DIR) {
@@ -29,6 +31,13 @@ std::string helpFilePath(const std::string& STAMMPFAD, const lang::Sprache& spra
     std::string name(sprache.tx(lang::H_STA_ROWS, 10));
     if (!name.empty() && name.front() == '\\') name.front() = '/';
     return (STAMMPFAD == "/" ? std::string() : STAMMPFAD) + name;
+}
+
+std::vector<std::string> installedHelpFolders(const std::string& programFolder) {
+    const std::filesystem::path bin = std::filesystem::path(programFolder).lexically_normal();
+    const std::filesystem::path dir = bin.has_filename() ? bin : bin.parent_path();
+    if (dir.filename() != "bin") return {};
+    return {(dir.parent_path() / "share" / "korvel").string()};
 }
 
 }  // namespace korvel::app

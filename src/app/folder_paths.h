@@ -3,6 +3,7 @@
 // other files that live in the start folder.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lang/sprache.h"
 
@@ -22,6 +23,11 @@ std::string chosenWorkDir(std::string_view folder);
 
 // The help document of the current language: STAMMPFAD + H_STA[10] with "/" for the "\".
 std::string helpFilePath(const std::string& STAMMPFAD, const lang::Sprache& sprache);
+
+// Where else F1 looks for the help documents: the installed package's data folder, when the
+// program runs from an installed "bin" folder (/usr/bin/korvel: /usr/share/korvel). A program
+// started anywhere else has none, so a start folder without documents says so.
+std::vector<std::string> installedHelpFolders(const std::string& programFolder);
 
 // The working copy's name in the start folder is fixed; so is the configuration file's.
 inline constexpr std::string_view WORKING_COPY_NAME = "atari.tmp";

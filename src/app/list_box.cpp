@@ -39,6 +39,14 @@ void ListBox::selectRow(int row) {
     viewport()->update();
 }
 
+void ListBox::showRow(int row) {
+    QListWidgetItem* it = item(row);
+    if (it == nullptr) return;
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollToItem(it, QAbstractItemView::EnsureVisible);
+}
+
 void ListBox::keyPressEvent(QKeyEvent* event) {
     if (keyHandler && keyHandler(event)) return;
     const int before = currentRow();

@@ -22,6 +22,8 @@ public:
     void setLines(const QStringList& lines);
     // Selects `row` (-1: none); no signal is sent.
     void selectRow(int row);
+    // Scrolls as little as needed to show `row` whole.
+    void showRow(int row);
 
 signals:
     void rowClicked();       // a mouse click on a row (also on the selected one)

@@ -66,7 +66,8 @@ public:
     void FormActivate();
     // Asks H_MSG[4]; on Yes writes the configuration file. True when the window shall close.
     bool MenuItemBeendenClick();
-    // Deletes the working copy.
+    // Deletes the working copy; no image is loaded into it afterwards (a command whose box was
+    // open when the program was told to stop runs on after the window closed).
     void FormClose();
     // Language index from SPRACHE and a new text revision for the window.
     void SPRACHEEINSTELLEN();
@@ -81,6 +82,9 @@ public:
     void CHOSEDIR();
     void MenuItemOpenClick();
     void LADEIMAGE();
+    // LESEPCFILE(name) with the image's stamp taken before the read; openImage names the
+    // image, or is empty when it could not be read (IOSTA > 0, reported).
+    void readWorkingCopy(const std::string& name);
 
     // --- Atari list ---
     void ATARILISTNEU();
@@ -112,6 +116,9 @@ public:
     void Edit1Exit(const std::string& text);
 
 private:
+    bool closed_ = false;  // FormClose ran
+    // After the "no files" box: image N stays listed (empty) for the disk menu.
+    void keepEmptyListing(const std::string& N);
     void setWorkDir(const std::string& dir);
     void clearLabels();
     // LabelPcFile and LabelSekLn: the header's description of the open image.

@@ -109,10 +109,14 @@ void MainModel::LADESUBDIR() {
     level.SECT = row.SECT;
     p.SRT_MAX = p.disk.ATLISTE();
     if (p.SRT_MAX == -1) {
-        --p.disk.STX;
+        // The empty folder is entered all the same, so that files can be copied into it.
+        const std::string image = p.LabelPcFile;
         p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
                           platform::Buttons::Ok);
-        view.focusRequest = Control::PcList;
+        keepEmptyListing(image);
+        view.LabelAtariFile = folderPath(p.disk);
+        p.commands.DIRBUTTONSAKTIV();
+        view.focusRequest = Control::AtariList;
         return;
     }
     ATARILISTAENDERN();

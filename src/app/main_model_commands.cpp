@@ -5,6 +5,7 @@
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/directory_walk.h"
 #include "graphics/charset_view.h"
 #include "graphics/picture_decoders.h"
 #include "lang/desktop_texts.h"
@@ -87,8 +88,7 @@ void MainModel::MenuItemDiskEditClick() {
     if (entry == nullptr || entry->isFolder) return;
     const std::string name = entry->NAME;
     if (!checkImage(name)) return;
-    p.disk.LESEPCFILE(name);
-    p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
+    readWorkingCopy(name);
     if (p.disk.IOSTA > 0) return;
     u.SEK_NR = 1;
     u.MODE = 0;
@@ -97,21 +97,42 @@ void MainModel::MenuItemDiskEditClick() {
 
 void MainModel::MenuItemFileCopyClick() {
     if (!readSelectedFile()) return;
-    const int32_t I_MAX = p.uebergabe.I_MAX;
+    int32_t I_MAX = p.uebergabe.I_MAX;
+    const disk::AFILES& entry = p.disk.ALISTE[static_cast<std::size_t>(p.uebergabe.I_AKT)];
+    // The chain walked once, each sector once: LESEFILE follows a looping chain round and round
+    // until the buffer is full, which is no file too large but a damaged one.
+    disk::RawEntry raw;
+    raw.start = entry.SECT;
+    raw.flag = entry.ATTR;
+    const disk::FileContent chain = disk::readEntry(p.disk, raw);
+    if (chain.end == disk::ChainEnd::Looped && chain.bytes.size() < disk::PUFF_MAX) {
+        std::copy(chain.bytes.begin(), chain.bytes.end(), p.disk.APUFFER.begin());
+        I_MAX = static_cast<int32_t>(chain.bytes.size()) - 1;
+    }
     if (I_MAX == disk::PUFF_MAX - 1) {
         p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 6), platform::Icon::Error,
                           platform::Buttons::Ok);
         return;
     }
-    const std::string N = p.disk.ALISTE[static_cast<std::size_t>(p.uebergabe.I_AKT)].NAME;
-    const auto path = p.desktop.saveFileName(p.disk.STAMMPFAD, common::ENTFLEER(N));
+    const std::string N = common::ENTFLEER(entry.NAME);
+    const auto path = p.desktop.saveFileName(p.disk.STAMMPFAD, N);
     if (!path || path->empty()) return;
     // The file's bytes unchanged (no ATASCII conversion); I_MAX -1 gives an empty file.
     const auto* data = reinterpret_cast<const char*>(p.disk.APUFFER.data());
     const std::size_t count = I_MAX < 0 ? 0 : static_cast<std::size_t>(I_MAX) + 1;
     if (const int32_t err = platform::writeFileReplacing(*path, std::string_view(data, count));
-        err != 0)
+        err != 0) {
         common::IO_FEHLER(p.dialogs, err);
+        return;
+    }
+    // Copied as far as the chain reads, as korvel-cli extracts it; the user learns it is short.
+    if (chain.end == disk::ChainEnd::Looped || chain.end == disk::ChainEnd::Broken)
+        p.dialogs.message(
+            lang::desktopMessage(p.sprache,
+                                 chain.end == disk::ChainEnd::Looped ? lang::DESKTOP_CHAIN_LOOPS
+                                                                     : lang::DESKTOP_CHAIN_BROKEN,
+                                 N),
+            platform::Icon::Warning, platform::Buttons::Ok);
 }
 
 void MainModel::Edit1Exit(const std::string& text) {

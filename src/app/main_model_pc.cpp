@@ -7,6 +7,7 @@
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/disk_internal.h"
 #include "lang/desktop_texts.h"
 #include "selection/list_texts.h"
 
@@ -159,7 +160,27 @@ void MainModel::MenuItemOpenClick() {
     view.focusRequest = Control::PcList;
 }
 
+void MainModel::keepEmptyListing(const std::string& N) {
+    // The box's activation refresh listed the folder again and forgot the image; the empty
+    // disk or folder stays the one files are copied onto, with its row selected.
+    for (std::size_t row = 0; row < view.pcLines.size() && row < p.pc.PLISTE.size(); ++row)
+        if (p.pc.PLISTE[row].NAME == N && !p.pc.PLISTE[row].isFolder)
+            view.pcRow = static_cast<int32_t>(row);
+    p.LabelPcFile = N;
+    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    clearAtariList();
+}
+
+void MainModel::readWorkingCopy(const std::string& name) {
+    // Taken before the read: a change while it reads makes the stamp stale, never the list.
+    p.listedStamp = {};
+    disk::stampOf(disk::imagePath(p.disk.PCPFAD, name), p.listedStamp);
+    p.disk.LESEPCFILE(name);
+    p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
+}
+
 void MainModel::LADEIMAGE() {
+    if (closed_) return;
     p.disk.APUFFERCLEAR();
     forgetListedImage();
     const disk::PFILES* entry = selectedPcEntry();
@@ -178,8 +199,7 @@ void MainModel::LADEIMAGE() {
         view.focusRequest = Control::PcList;
         return;
     }
-    p.disk.LESEPCFILE(N);
-    p.openImage = p.disk.IOSTA > 0 ? std::string() : N;
+    readWorkingCopy(N);
     if (p.disk.IOSTA > 0) {
         clearImageLabels();
         return;
@@ -197,6 +217,7 @@ void MainModel::LADEIMAGE() {
     if (p.SRT_MAX == -1) {
         p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
                           platform::Buttons::Ok);
+        keepEmptyListing(N);
         view.focusRequest = Control::PcList;
         return;
     }

@@ -116,6 +116,7 @@ bool MainModel::MenuItemBeendenClick() {
 }
 
 void MainModel::FormClose() {
+    closed_ = true;
     p.disk.LOESCHETEMP();
 }
 

@@ -74,6 +74,8 @@ public:
     void runChange(const std::function<void(DiskChanges&)>& command);
     // Tests answer the file and new-image dialogs themselves.
     void useChangeDialogs(ChangeDialogs& dialogs);
+    // Tests see the Atari list's context menu here instead of it being shown.
+    void onContextMenu(std::function<void(QMenu&)> shown) { contextMenuShown_ = std::move(shown); }
 
     // The collection search (menu "Datei"): its action and its dialog, made on first use.
     QAction* catalogueAction() const { return catalogueAction_; }
@@ -97,6 +99,8 @@ public:
     QLabel* LabelSekLn = nullptr;
     QLabel* LabelAtariFile = nullptr;
     QLabel* LabelFileTyp = nullptr;
+    QLabel* StaticFree = nullptr;         // caption of LabelFree
+    QLabel* LabelFree = nullptr;          // free sectors of the image listed for changing
     std::array<QLabel*, 8> StaticText{};  // captions H_LAB[1..8]
 
 protected:
@@ -128,6 +132,9 @@ private:
     void buildChangeCommands();
     void showChangeStates();
     void applyChangeTexts();
+    void addChangeActions(QMenu& menu, bool withNewImage);
+    void questionDefaultsToNo();
+    void AtariListContextMenu(const QPoint& at);
     void connectControls();
     void buildCatalogueCommand();
     void applyCatalogueTexts();
@@ -153,6 +160,7 @@ private:
     QAction* catalogueAction_ = nullptr;
     CatalogueDialog* catalogueDialog_ = nullptr;
     QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
+    std::function<void(QMenu&)> contextMenuShown_;
     uint32_t shownPcRevision_ = UINT32_MAX;
     uint32_t shownAtariRevision_ = UINT32_MAX;
     uint32_t shownLanguage_ = 0;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QLabel>
+#include <QListWidgetItem>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -26,33 +28,34 @@ struct ChangeActionDef {
     lang::ChangeMenu menuRow;
     int hintRow;  // CHANGE_HINT_ROWS row, 0: the caption
     QKeySequence key;
-    bool listKey;      // the key works only while the Atari list has the focus
     const char* icon;  // toolbar picture, nullptr: menu only
     void (*handler)(DiskChanges&);
+    int moreRow = 0;  // caption from DISK_MENU_ROWS in place of menuRow
 };
 
 const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)>& changeDefs() {
     // Keys no specified command uses.
     static const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)> defs = {{
-        {ChangeAct::CopyIn, lang::CM_COPY_IN, lang::CH_COPY_IN, QKeySequence(Qt::Key_Insert), false,
+        {ChangeAct::CopyIn, lang::CM_COPY_IN, lang::CH_COPY_IN, QKeySequence(Qt::Key_Insert),
          "copy_in", [](DiskChanges& c) { c.copyInChosen(); }},
-        {ChangeAct::Delete, lang::CM_DELETE, lang::CH_DELETE, QKeySequence(Qt::Key_Delete), true,
+        {ChangeAct::CopyFolderIn, lang::CM_COPY_IN, 0, QKeySequence(), nullptr,
+         [](DiskChanges& c) { c.copyFolderInChosen(); }, lang::DM_COPY_FOLDER_IN},
+        {ChangeAct::Delete, lang::CM_DELETE, lang::CH_DELETE, QKeySequence(Qt::Key_Delete),
          "delete", [](DiskChanges& c) { c.deleteEntry(); }},
-        {ChangeAct::Rename, lang::CM_RENAME, 0, QKeySequence(Qt::Key_F2), true, nullptr,
+        {ChangeAct::Rename, lang::CM_RENAME, 0, QKeySequence(Qt::Key_F2), nullptr,
          [](DiskChanges& c) { c.renameEntry(); }},
-        {ChangeAct::Lock, lang::CM_LOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true,
-         nullptr, [](DiskChanges& c) { c.setLocked(true); }},
+        {ChangeAct::Lock, lang::CM_LOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), nullptr,
+         [](DiskChanges& c) { c.setLocked(true); }},
         {ChangeAct::Unlock, lang::CM_UNLOCK, 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
-         true, nullptr, [](DiskChanges& c) { c.setLocked(false); }},
-        {ChangeAct::NewFolder, lang::CM_NEW_FOLDER, 0, QKeySequence(Qt::Key_F7), false, nullptr,
+         nullptr, [](DiskChanges& c) { c.setLocked(false); }},
+        {ChangeAct::NewFolder, lang::CM_NEW_FOLDER, 0, QKeySequence(Qt::Key_F7), nullptr,
          [](DiskChanges& c) { c.newFolder(); }},
         {ChangeAct::NewImage, lang::CM_NEW_IMAGE, lang::CH_NEW_IMAGE,
-         QKeySequence(Qt::CTRL | Qt::Key_N), false, "new_image",
-         [](DiskChanges& c) { c.newImage(); }},
-        {ChangeAct::BootDisk, lang::CM_BOOT_DISK, 0, QKeySequence(), false, nullptr,
+         QKeySequence(Qt::CTRL | Qt::Key_N), "new_image", [](DiskChanges& c) { c.newImage(); }},
+        {ChangeAct::BootDisk, lang::CM_BOOT_DISK, 0, QKeySequence(), nullptr,
          [](DiskChanges& c) { c.bootDisk(); }},
         {ChangeAct::Undo, lang::CM_UNDO, lang::CH_UNDO, QKeySequence(Qt::ALT | Qt::Key_Backspace),
-         false, "undo", [](DiskChanges& c) { c.undo(); }},
+         "undo", [](DiskChanges& c) { c.undo(); }},
     }};
     return defs;
 }
@@ -60,11 +63,13 @@ const std::array<ChangeActionDef, static_cast<std::size_t>(ChangeAct::Count)>& c
 bool enabledNow(const DiskChanges& c, ChangeAct act) {
     switch (act) {
         case ChangeAct::CopyIn:
-        case ChangeAct::NewFolder:
             return c.imageListed();
+        case ChangeAct::CopyFolderIn:
+        case ChangeAct::NewFolder:
+            return c.canMakeFolders();
         case ChangeAct::Delete:
         case ChangeAct::Rename:
-            return c.canChangeEntry();
+            return c.canDeleteOrRename();
         case ChangeAct::Lock:
             return c.canLock(true);
         case ChangeAct::Unlock:
@@ -102,23 +107,33 @@ public:
         switch (event->type()) {
             case QEvent::DragEnter:
             case QEvent::DragMove: {
+                // Accepted whenever an image is listed; one that cannot be written says why
+                // at the drop. Over a folder row the files go into that folder.
                 auto* drag = static_cast<QDropEvent*>(event);
                 if (drag->source() == nullptr && !localFiles(drag->mimeData()).empty() &&
-                    window_.changes().imageListed()) {
+                    window_.changes().acceptsDrops()) {
                     drag->setDropAction(Qt::CopyAction);
                     drag->accept();
+                    highlight(folderRowAt(drag->position().toPoint()));
                 } else {
                     drag->ignore();
+                    highlight(-1);
                 }
                 return true;
             }
+            case QEvent::DragLeave:
+                highlight(-1);
+                return true;
             case QEvent::Drop: {
                 auto* drop = static_cast<QDropEvent*>(event);
                 const std::vector<std::string> files = localFiles(drop->mimeData());
+                const int folderRow = folderRowAt(drop->position().toPoint());
+                highlight(-1);
                 if (drop->source() != nullptr || files.empty()) return true;
                 drop->setDropAction(Qt::CopyAction);
                 drop->accept();
-                window_.runChange([files](DiskChanges& c) { c.copyIn(files); });
+                window_.runChange(
+                    [files, folderRow](DiskChanges& c) { c.copyIn(files, folderRow); });
                 return true;
             }
             case QEvent::MouseButtonPress: {
@@ -143,6 +158,31 @@ public:
 private:
     THauptForm& window_;
     QPoint pressedAt_;
+    int highlighted_ = -1;  // the folder row a drag is over
+
+    // The Atari row under `at` when it is a subdirectory, else -1.
+    int folderRowAt(const QPoint& at) const {
+        const QListWidgetItem* item = window_.AtariList->itemAt(at);
+        if (item == nullptr) return -1;
+        const int row = window_.AtariList->row(item);
+        const disk::AtariDisk& d = window_.programm().disk;
+        if (row < 0 || row >= disk::ALISTE_ROWS) return -1;
+        return d.ALISTE[static_cast<std::size_t>(row)].ATTR == disk::DIRECTORY_FLAG ? row : -1;
+    }
+    // Marks the folder row the files would go into, as file managers do.
+    void highlight(int row) {
+        if (row == highlighted_) return;
+        ListBox* list = window_.AtariList;
+        if (QListWidgetItem* old = list->item(highlighted_)) {
+            old->setBackground(QBrush());
+            old->setForeground(QBrush());
+        }
+        highlighted_ = row;
+        if (QListWidgetItem* now = list->item(row)) {
+            now->setBackground(list->palette().brush(QPalette::Highlight));
+            now->setForeground(list->palette().brush(QPalette::HighlightedText));
+        }
+    }
     QTemporaryDir folder_;  // the dragged files wait here for the file manager; gone at the end
     int drags_ = 0;
 
@@ -169,16 +209,13 @@ private:
 void THauptForm::buildChangeCommands() {
     changeDialogs_ = std::make_unique<QtChangeDialogs>(programm_->sprache, this);
     changes_ = std::make_unique<DiskChanges>(*model_, *changeDialogs_);
+    changes_->beforeQuestion = [this] { questionDefaultsToNo(); };
     for (const ChangeActionDef& def : changeDefs()) {
         auto* a = new QAction(this);
         a->setShortcut(def.key);
-        if (def.listKey) {
-            // Del and F2 in the PC list or the EOL field must not reach an Atari file.
-            a->setShortcutContext(Qt::WidgetShortcut);
-            AtariList->addAction(a);
-        } else {
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
+        // The keys act on the selected Atari entry as the menu does, wherever the focus is; the
+        // EOL field keeps Del for its own text (a line edit claims its editing keys first).
+        a->setShortcutContext(Qt::WindowShortcut);
         if (def.icon != nullptr) {
             QIcon icon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(def.icon)));
             icon.addFile(QStringLiteral(":/icons/%1_off.svg").arg(QLatin1String(def.icon)), QSize(),
@@ -192,15 +229,7 @@ void THauptForm::buildChangeCommands() {
     // The menu "Diskette" between "Bearbeiten" and "Optionen".
     diskMenu_ = new QMenu(this);
     menuBar()->insertMenu(menus_[3]->menuAction(), diskMenu_);
-    for (ChangeAct act :
-         {ChangeAct::CopyIn, ChangeAct::Delete, ChangeAct::Rename, ChangeAct::Lock,
-          ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count, ChangeAct::NewImage,
-          ChangeAct::BootDisk, ChangeAct::Count, ChangeAct::Undo}) {
-        if (act == ChangeAct::Count)
-            diskMenu_->addSeparator();
-        else
-            diskMenu_->addAction(changeAction(act));
-    }
+    addChangeActions(*diskMenu_, true);
     // Toolbar: after the picture button, before the gap that keeps the directory buttons right.
     const QList<QAction*> bar = IconLeiste->actions();
     const qsizetype up = bar.indexOf(action(Act::UpDir));
@@ -212,6 +241,42 @@ void THauptForm::buildChangeCommands() {
     dragDrop_ = new AtariListDragDrop(*this);
     AtariList->viewport()->setAcceptDrops(true);
     AtariList->viewport()->installEventFilter(dragDrop_);
+    AtariList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AtariList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { AtariListContextMenu(at); });
+}
+
+void THauptForm::addChangeActions(QMenu& menu, bool withNewImage) {
+    for (ChangeAct act :
+         {ChangeAct::CopyIn, ChangeAct::CopyFolderIn, ChangeAct::Delete, ChangeAct::Rename,
+          ChangeAct::Lock, ChangeAct::Unlock, ChangeAct::NewFolder, ChangeAct::Count,
+          ChangeAct::NewImage, ChangeAct::BootDisk, ChangeAct::Count, ChangeAct::Undo}) {
+        if ((act == ChangeAct::NewImage || act == ChangeAct::BootDisk) && !withNewImage) continue;
+        if (act == ChangeAct::Count)
+            menu.addSeparator();
+        else
+            menu.addAction(changeAction(act));
+    }
+}
+
+// Right-click: the row under the mouse is selected as by a click, then the views of the file
+// and the disk commands are offered for it.
+void THauptForm::AtariListContextMenu(const QPoint& at) {
+    if (QListWidgetItem* item = AtariList->itemAt(at)) {
+        AtariList->setFocus(Qt::MouseFocusReason);
+        AtariList->selectRow(AtariList->row(item));
+        run([this] { model_->AtariListClick(); });
+    }
+    QMenu menu(this);
+    for (Act act : {Act::Text, Act::HexDump, Act::Segments, Act::Disassembler, Act::Basic,
+                    Act::CharSet, Act::CharSetColor, Act::Picture, Act::FileCopy, Act::DiskEdit})
+        menu.addAction(action(act));
+    menu.addSeparator();
+    addChangeActions(menu, false);
+    if (contextMenuShown_)
+        contextMenuShown_(menu);
+    else
+        menu.exec(AtariList->viewport()->mapToGlobal(at));
 }
 
 void THauptForm::runChange(const std::function<void(DiskChanges&)>& command) {
@@ -220,12 +285,21 @@ void THauptForm::runChange(const std::function<void(DiskChanges&)>& command) {
 
 void THauptForm::useChangeDialogs(ChangeDialogs& dialogs) {
     changes_ = std::make_unique<DiskChanges>(*model_, dialogs);
+    changes_->beforeQuestion = [this] { questionDefaultsToNo(); };
+}
+
+void THauptForm::questionDefaultsToNo() {
+    if (qtDialogs_) qtDialogs_->nextQuestionDefaultsToNo();
 }
 
 void THauptForm::showChangeStates() {
     if (!changes_) return;
     for (const ChangeActionDef& def : changeDefs())
         changeAction(def.act)->setEnabled(enabledNow(*changes_, def.act));
+    changeAction(ChangeAct::Undo)->setText(platform::toQt(changes_->undoCaption()));
+    const int32_t free = changes_->freeSectors();
+    const QString freeText = free < 0 ? QString() : QString::number(free);
+    if (LabelFree->text() != freeText) LabelFree->setText(freeText);
 }
 
 void THauptForm::applyChangeTexts() {
@@ -233,10 +307,14 @@ void THauptForm::applyChangeTexts() {
     diskMenu_->setTitle(platform::toQt(s.tx(lang::CHANGE_MENU_ROWS, lang::CM_DISK)));
     for (const ChangeActionDef& def : changeDefs()) {
         QAction* a = changeAction(def.act);
-        a->setText(platform::toQt(s.tx(lang::CHANGE_MENU_ROWS, def.menuRow)));
+        a->setText(platform::toQt(def.moreRow > 0 ? s.tx(lang::DISK_MENU_ROWS, def.moreRow)
+                                                  : s.tx(lang::CHANGE_MENU_ROWS, def.menuRow)));
         a->setToolTip(def.hintRow > 0 ? platform::toQt(s.tx(lang::CHANGE_HINT_ROWS, def.hintRow))
                                       : a->text());
     }
+    StaticFree->setText(platform::toQt(s.tx(lang::DISK_MENU_ROWS, lang::DM_FREE_CAPTION)));
+    // The undo caption names what it undoes; it is set with the enabled states.
+    showChangeStates();
 }
 
 }  // namespace korvel::app

@@ -32,16 +32,22 @@ void THauptForm::showLists() {
         shownPcRevision_ = view.pcRevision;
     }
     if (PcList->currentRow() != view.pcRow) PcList->selectRow(view.pcRow);
+    bool moved = false;
     if (shownAtariRevision_ != view.atariRevision) {
         AtariList->setLines(toLines(view.atariLines));
         shownAtariRevision_ = view.atariRevision;
+        moved = true;
     }
-    if (AtariList->currentRow() != programm_->atariSelection)
+    if (AtariList->currentRow() != programm_->atariSelection) {
         AtariList->selectRow(programm_->atariSelection);
+        moved = true;
+    }
     if (view.atariTopRequest) {
         AtariList->setTopRow(*view.atariTopRequest);
         view.atariTopRequest.reset();
     }
+    // A row the model selected (after a change, an undo) is always one the user can see.
+    if (moved) AtariList->showRow(programm_->atariSelection);
 }
 
 void THauptForm::showModel() {

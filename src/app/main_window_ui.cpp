@@ -81,12 +81,18 @@ QWidget* THauptForm::buildHeader() {
     LabelPcFile = valueLabel(box, true, false);
     LabelSekLn = valueLabel(box, true, false);
     LabelSekLn->setFixedWidth(LabelSekLn->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    StaticFree = new QLabel(box);
+    LabelFree = valueLabel(box, true, false);
+    LabelFree->setObjectName(QStringLiteral("LabelFree"));
+    LabelFree->setFixedWidth(LabelFree->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
     grid->addWidget(StaticText[0], 0, 0);
-    grid->addWidget(LabelPcDirectory, 0, 1, 1, 3);
+    grid->addWidget(LabelPcDirectory, 0, 1, 1, 5);
     grid->addWidget(StaticText[1], 1, 0);
     grid->addWidget(LabelPcFile, 1, 1);
     grid->addWidget(StaticText[2], 1, 2, Qt::AlignRight);
     grid->addWidget(LabelSekLn, 1, 3);
+    grid->addWidget(StaticFree, 1, 4, Qt::AlignRight);
+    grid->addWidget(LabelFree, 1, 5);
     grid->setColumnStretch(1, 1);
     return box;
 }

@@ -7,6 +7,7 @@
 
 #include "app/command_state.h"
 #include "disk/atari_disk.h"
+#include "disk/file_stamp.h"
 #include "disk/pc_folder.h"
 #include "graphics/palette.h"
 #include "lang/sprache.h"
@@ -41,6 +42,9 @@ struct Programm {
     // Name of the image the working copy was built from; unlike LabelPcFile it outlives the
     // activation refresh, so a window opened later still names the image it shows.
     std::string openImage;
+    // The image file as it was when the working copy was read from it: a disk change first
+    // checks that it is still the same file, unchanged (see disk/file_stamp.h).
+    disk::FileStamp listedStamp;
 
     // The start folder cannot be written: settings are not saved and the working copy stays in
     // memory. The user is told once (startFolderReported).

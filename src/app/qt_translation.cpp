@@ -2,14 +2,32 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace korvel::app {
+
+namespace {
+
+// Dates, numbers and the file types the file dialogs name follow the language: the user's own
+// locale where it has that language, else the language's usual one.
+void followLanguageInLocale(bool german) {
+    const QLocale::Language language = german ? QLocale::German : QLocale::English;
+    if (QLocale().language() == language) return;
+    const QLocale system = QLocale::system();
+    QLocale::setDefault(
+        system.language() == language
+            ? system
+            : QLocale(language, german ? QLocale::Germany : QLocale::UnitedKingdom));
+}
+
+}  // namespace
 
 bool followLanguageInQtTexts(int spx) {
     static QTranslator* german = nullptr;
     static bool installed = false;
     const bool wantGerman = spx != 2;
+    followLanguageInLocale(wantGerman);
     if (wantGerman == installed) return true;
     if (!wantGerman) {
         QCoreApplication::removeTranslator(german);

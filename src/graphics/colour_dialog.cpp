@@ -8,6 +8,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "platform/window_place.h"
+
 namespace korvel::graphics {
 
 namespace {
@@ -100,7 +102,7 @@ void TFarbForm::showEvent(QShowEvent* event) {
 }
 
 void TFarbForm::FormActivate() {
-    if (mainWindow) move(mainWindow->pos() + OFFSET_FROM_MAIN_WINDOW);
+    if (mainWindow) platform::placeFromMainWindow(*this, *mainWindow, OFFSET_FROM_MAIN_WINDOW);
     SpracheEinstellen();
     model.FormActivate();
     FARBENNEU();

@@ -43,9 +43,9 @@ const std::array<TextRow, 54> CHANGE_MSG_ROWS = {{
      "Zeichen, Punkt, höchstens 3 Zeichen (z. B. SPIEL.COM).",
      "Name not allowed: a letter A-Z first, then letters and digits; up to 8 characters, a "
      "point, up to 3 characters (e.g. GAME.COM)."},  // 10
-    {"Diskette zu voll: %1 Sektoren nötig, %2 frei. Erst etwas löschen oder eine größere "
+    {"Diskette zu voll: %1 nötig, %2 frei. Erst etwas löschen oder eine größere "
      "Diskette nehmen.",
-     "Disk too full: %1 sectors needed, %2 free. Delete something first or use a larger disk."},
+     "Disk too full: %1 needed, %2 free. Delete something first or use a larger disk."},
     {"Verzeichnis voll (64 Einträge); ein anderes Verzeichnis oder eine andere Diskette nehmen.",
      "Directory full (64 entries); use another directory or another disk."},
     {"Ordner gibt es nur auf MyDOS-Disketten; nichts geändert.",

@@ -42,7 +42,7 @@ enum ChangeMsg : int {
     CG_EXISTS,
     CG_LOCKED,
     CG_BAD_NAME,
-    CG_DISK_FULL,  // %1 sectors needed, %2 free
+    CG_DISK_FULL,  // %1 needed ("12 Sektoren", see sectorCount), %2 free
     CG_DIRECTORY_FULL,
     CG_NO_SUBDIRECTORIES,
     CG_NOT_EMPTY,

@@ -15,12 +15,15 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
     // Error, warning or information symbol; OK, or Yes and No (Yes is the default button).
     Answer message(std::string_view text, Icon icon, Buttons buttons) override;
+    // The next box's default button is No: its question deletes or replaces something.
+    void nextQuestionDefaultsToNo() { defaultNo_ = true; }
     // One-line input; nullopt when cancelled.
     std::optional<std::string> input(std::string_view caption, std::string_view prompt,
                                      std::string_view proposed) override;
 
 private:
     QPointer<QWidget> parent_;
+    bool defaultNo_ = false;
 };
 
 class QtDesktop : public Desktop {

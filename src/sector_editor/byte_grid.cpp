@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "sector_editor/grid_layout.h"
 
@@ -10,8 +11,10 @@ namespace korvel::sector_editor {
 
 namespace {
 
+// Standard sizes; a font that needs more room gets it (fonts differ from machine to machine).
 constexpr int ROW_HEIGHT = 20;
 constexpr int HEX_COLUMN_WIDTH = 24;
+constexpr int CELL_PADDING = 4;  // beside and above the widest cell text
 const QColor SILVER(0xC0, 0xC0, 0xC0);
 
 QString fromUtf8(const std::string& s) {
@@ -88,8 +91,10 @@ ByteGrid::ByteGrid(QWidget* parent) : QTableWidget(GRID_ROWS, GRID_COLUMNS, pare
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setMinimumSectionSize(1);
-    for (int r = 0; r < GRID_ROWS; ++r) setRowHeight(r, ROW_HEIGHT);
-    for (int c = 0; c < SEPARATOR_COLUMN; ++c) setColumnWidth(c, HEX_COLUMN_WIDTH);
+    // The window keeps the grid at its full size (see fullSize): a scroll bar would only ever
+    // take room from the last column.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
@@ -100,6 +105,12 @@ ByteGrid::ByteGrid(QWidget* parent) : QTableWidget(GRID_ROWS, GRID_COLUMNS, pare
     font.setPixelSize(15);
     font.setBold(true);
     setFont(font);
+    const QFontMetrics metrics(font);
+    const int rowHeight = std::max(ROW_HEIGHT, metrics.height() + CELL_PADDING);
+    const int hexWidth =
+        std::max(HEX_COLUMN_WIDTH, metrics.horizontalAdvance(QStringLiteral("WW")) + CELL_PADDING);
+    for (int r = 0; r < GRID_ROWS; ++r) setRowHeight(r, rowHeight);
+    for (int c = 0; c < SEPARATOR_COLUMN; ++c) setColumnWidth(c, hexWidth);
     QPalette pal = palette();
     pal.setColor(QPalette::Text, Qt::blue);
     setPalette(pal);
@@ -157,7 +168,9 @@ void ByteGrid::clearCells() {
 }
 
 void ByteGrid::setCharColumnWidths(int width) {
-    for (int c = SEPARATOR_COLUMN; c < GRID_COLUMNS; ++c) setColumnWidth(c, width);
+    // A wide character ("W") fits, whatever font stands in for "Courier New".
+    const int fits = fontMetrics().horizontalAdvance(QLatin1Char('W')) + CELL_PADDING;
+    for (int c = SEPARATOR_COLUMN; c < GRID_COLUMNS; ++c) setColumnWidth(c, std::max(width, fits));
 }
 
 QSize ByteGrid::fullSize() const {

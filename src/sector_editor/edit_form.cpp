@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/window_place.h"
 #include "sector_editor/byte_grid.h"
 #include "sector_editor/grid_layout.h"
 #include "sector_editor/status_panel.h"
@@ -61,16 +62,16 @@ void TEditForm::setImageName(const std::string& name) {
     setWindowTitle(QString::fromStdString(name).toUpper());
 }
 
-// The window has its standard size, and grows where menu, toolbar and status line leave the
-// grid less room than its 16 rows and 33 columns need (fonts and styles differ in height).
+// The window has its standard size, and grows where the grid's 16 rows and 33 columns need
+// more room beside menu, toolbar and status line (fonts and styles differ from machine to
+// machine): the grid's minimum is its full size, so the layout never cuts it.
 void TEditForm::placeBesideMainWindow() {
     EditFeld->setCharColumnWidths(CHAR_COLUMN_WIDTH);
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    EditFeld->setMinimumSize(EditFeld->fullSize());
     layout()->activate();
-    const QSize missing = EditFeld->fullSize() - EditFeld->size();
-    if (missing.height() > 0 || missing.width() > 0)
-        resize(size() + missing.expandedTo(QSize(0, 0)));
-    if (parentWidget()) move(parentWidget()->pos() + OFFSET_FROM_MAIN_WINDOW);
+    resize(QSize(WINDOW_WIDTH, WINDOW_HEIGHT).expandedTo(minimumSizeHint()));
+    if (parentWidget())
+        platform::placeFromMainWindow(*this, *parentWidget(), OFFSET_FROM_MAIN_WINDOW);
 }
 
 void TEditForm::FormActivate() {
@@ -147,8 +148,10 @@ void TEditForm::SektorschreibenClick() {
 void TEditForm::SymbolleisteClick() {
     const bool show = action(EditAction::Symbolleiste)->isChecked();
     if (show != Iconleiste->isHidden()) return;
+    const int height = this->height() + (show ? TOOLBAR_HEIGHT : -TOOLBAR_HEIGHT);
     Iconleiste->setVisible(show);
-    resize(width(), height() + (show ? TOOLBAR_HEIGHT : -TOOLBAR_HEIGHT));
+    layout()->activate();  // the window's minimum height follows the toolbar at once
+    resize(width(), height);
 }
 
 void TEditForm::optionToggled() {

@@ -11,8 +11,11 @@ bool validRow(int32_t row) {
 }  // namespace
 
 std::string atariListLine(const disk::AFILES& row) {
-    return row.NAME + common::padLeft(std::to_string(row.SIZE), 5) + "  $" +
-           common::DEZTOHEX(row.SECT, 4);
+    std::string line = row.NAME + common::padLeft(std::to_string(row.SIZE), 5) + "  $" +
+                       common::DEZTOHEX(row.SECT, 4);
+    // A locked file is marked with a star, as DOS marks it in its listing.
+    if (row.ATTR != ATTR_SUBDIR && (row.ATTR & LOCKED_FLAG) != 0) line += " *";
+    return line;
 }
 
 std::string fileTypeName(const disk::AtariDisk& disk, int32_t row) {
@@ -25,6 +28,16 @@ std::string fileTypeName(const disk::AtariDisk& disk, int32_t row) {
     else if (T == dataFile && entry.SIZE == 0)
         T = disk.sprache->tx(lang::H_STA_ROWS, 2);
     return T;
+}
+
+std::string folderPath(const disk::AtariDisk& disk) {
+    std::string P;
+    const int32_t levels = std::min(disk.STX, disk::STAPEL_LEVELS - 1);
+    for (int32_t level = 0; level <= levels; ++level)
+        P += disk.STAPEL[static_cast<std::size_t>(level)].NAME;
+    P = common::ENTFLEER(P);
+    if (static_cast<int32_t>(P.size()) > FOOTER_PATH_LIMIT) common::ZKGRENZ(P, FOOTER_PATH_LIMIT);
+    return P;
 }
 
 std::string footerPath(const disk::AtariDisk& disk, int32_t row) {

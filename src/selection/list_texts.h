@@ -10,10 +10,11 @@
 namespace korvel::selection {
 
 inline constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS flag byte of a subdirectory entry
+inline constexpr uint8_t LOCKED_FLAG = 0x20;  // flag bit of a locked file
 inline constexpr int32_t FOOTER_PATH_LIMIT = 40;
 
 // One Atari list line: the 12-character NAME, the size in sectors right-aligned in 5 (wider
-// numbers are not cut), "  $" and the start sector as 4 hex digits.
+// numbers are not cut), "  $" and the start sector as 4 hex digits; " *" after a locked file.
 std::string atariListLine(const disk::AFILES& row);
 
 // File-type name of ALISTE[row] in the current language: its class by extension, or
@@ -24,6 +25,9 @@ std::string fileTypeName(const disk::AtariDisk& disk, int32_t row);
 // Path of ALISTE[row] from the root: the level names and the row name without spaces
 // (GAMES>ARCADE>PACMAN.COM), cut to "..." + the last 37 characters when longer than 40.
 std::string footerPath(const disk::AtariDisk& disk, int32_t row);
+
+// Path of the listed directory as the footer shows it (GAMES>ARCADE>), cut as footerPath cuts.
+std::string folderPath(const disk::AtariDisk& disk);
 
 // Sector length as the header shows it: decimal, right-aligned in 3 characters.
 std::string sectorLengthText(int32_t SEK_LN);

@@ -33,6 +33,30 @@ QString expanded(const QString& line) {
     return QString::fromStdString(expandTabs(line.toStdString()));
 }
 
+// The pieces of `line` that each fit `width`: a line too long for the paper continues on the
+// next row, broken after the last space that fits, or between characters in a longer word.
+QStringList fitted(const QString& line, const QFontMetricsF& metrics, double width) {
+    QStringList pieces;
+    QString rest = line;
+    while (rest.size() > 1 && metrics.horizontalAdvance(rest) > width) {
+        qsizetype low = 1, high = rest.size() - 1;  // the longest start that fits: at least 1
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(rest.left(mid)) <= width)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        qsizetype n = low;
+        if (n > 1 && rest.at(n - 1).isHighSurrogate()) --n;
+        if (const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), n); space > 0) n = space + 1;
+        pieces << rest.left(n);
+        rest = rest.mid(n);
+    }
+    pieces << rest;
+    return pieces;
+}
+
 int32_t pointSize(const QFont& font) {
     const double size = font.pointSizeF();
     return size > 0 ? static_cast<int32_t>(std::lround(size)) : HEADER_FONT_SIZE;
@@ -50,8 +74,13 @@ bool printText(QPrinter& printer, const PrintRequest& request, const lang::Sprac
     if (!painter.begin(&printer)) return false;
     const DeviceUnits unit(printer);
     const QFont headerFont("Courier New", HEADER_FONT_SIZE);
-    const auto pages = layoutPages(static_cast<int32_t>(request.lines.size()),
-                                   pointSize(request.textFont), request.title);
+    // The same margin on the right as on the left.
+    const double width = printer.width() - 2 * unit(RAND);
+    const QFontMetricsF metrics(request.textFont, &printer);
+    QStringList lines;
+    for (const QString& line : request.lines) lines << fitted(expanded(line), metrics, width);
+    const auto pages =
+        layoutPages(static_cast<int32_t>(lines.size()), pointSize(request.textFont), request.title);
     for (const PrintedPage& page : pages) {
         if (page.number > 1) printer.newPage();
         painter.setFont(headerFont);
@@ -61,8 +90,7 @@ bool printText(QPrinter& printer, const PrintRequest& request, const lang::Sprac
         drawAt(painter, unit, PAGE_LABEL_X, HEADER_Y,
                QString::fromStdString(pageLabel(sprache, page.number)));
         painter.setFont(request.textFont);
-        for (const PrintedLine& l : page.lines)
-            drawAt(painter, unit, RAND, l.y, expanded(request.lines[l.line]));
+        for (const PrintedLine& l : page.lines) drawAt(painter, unit, RAND, l.y, lines[l.line]);
     }
     return painter.end();
 }

@@ -20,7 +20,8 @@ struct PrintRequest {
 
 // Prints the request on a printer that is already set up (dialog answered). Every page gets
 // the header ("Courier New" 10: the title when requested and the page label), then its lines
-// with tabs expanded in the text font. False when the printer could not be started.
+// with tabs expanded in the text font; a line wider than the paper (less a right margin as wide
+// as the left one) continues on the next row. False when the printer could not be started.
 bool printText(QPrinter& printer, const PrintRequest& request, const lang::Sprache& sprache);
 
 // The lines of a text control's plain text; an empty text has no lines.

@@ -176,10 +176,14 @@ void TTextForm::EditClick() {
 }
 
 void TTextForm::SchriftartClick() {
-    // The dialog lists installed families only: preset with the family the text is drawn in
-    // (a stand-in where "Courier New" is missing), else it selects a proportional default.
+    // The dialog lists installed families and their styles only: preset with the family and the
+    // style the text is drawn in (a stand-in where "Courier New" is missing). Without the style
+    // name the dialog looks for the style under its translated name ("Fett" in German), finds
+    // none and selects the family's first style.
     QFont preset = TextFeld->font();
-    preset.setFamily(QFontInfo(preset).family());
+    const QFontInfo drawn(preset);
+    preset.setFamily(drawn.family());
+    preset.setStyleName(drawn.styleName());
     std::optional<QFont> font;
     if (chooseFont) {
         font = chooseFont(preset);

@@ -60,6 +60,37 @@ TEST_F(CommandTest, CopyRefusesAFileThatFillsTheBuffer) {
     EXPECT_TRUE(desktop.saveRequests.empty());
 }
 
+// A one-sector file whose link points back to itself, or out of the disk: copied as far as the
+// chain reads (once round), then the user is told what is wrong with it.
+TEST_F(MainWindowTest, CopyOfADamagedChainSaysWhatIsWrong) {
+    struct Case {
+        uint16_t next;
+        const char* said;
+    };
+    const Case cases[] = {{0, "Die Sektorkette des Files läuft im Kreis"},
+                          {9999, "Die Sektorkette des Files ist unterbrochen"}};
+    for (const Case& c : cases) {
+        DiskImageBuilder b(720, 128);
+        const uint16_t first = b.addFile("LOOP", "DAT", pattern(100));
+        b.setLink(first, c.next == 0 ? first : c.next, 100);
+        b.writeAtr(disks.path(), "LOOP.ATR");
+        configureDisks();
+        dialogs.messages.clear();
+        startProgram();
+        openImage("LOOP.ATR");
+        clickRow(window->AtariList, 0);
+        const auto target = start.path() / "loop.dat";
+        desktop.saveAnswers.push_back(target.string());
+        window->action(app::Act::FileCopy)->trigger();
+        const std::vector<uint8_t> bytes = pattern(100);
+        EXPECT_EQ(readFile(target), std::string(bytes.begin(), bytes.end())) << c.said;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.said;
+        EXPECT_EQ(dialogs.messages[0].text.rfind(c.said, 0), 0u) << dialogs.messages[0].text;
+        EXPECT_NE(dialogs.messages[0].text.find("LOOP.DAT"), std::string::npos);
+        EXPECT_EQ(dialogs.messages[0].icon, platform::Icon::Warning);
+    }
+}
+
 TEST_F(CommandTest, CopyCancelledOrOverAnExistingFile) {
     const auto target = start.path() / "README.TXT";
     std::ofstream(target) << "old content that is longer";
@@ -195,6 +226,19 @@ TEST_F(CommandTest, HelpOpensTheDocumentOfTheCurrentLanguage) {
     window->action(app::Act::Help)->trigger();
     ASSERT_EQ(desktop.opened.size(), 2u);
     EXPECT_EQ(desktop.opened[1], disks.str() + "/KORVEL4_HELPen.pdf");
+}
+
+// Only an installed program looks in its package's folder; one started from a build tree or
+// any other folder says the help file is missing, whatever lies beside it.
+TEST(HelpFolders, OnlyTheInstalledPackagesFolder) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"/usr/bin", {"/usr/share/korvel"}},
+        {"/usr/local/bin/", {"/usr/local/share/korvel"}},
+        {"/home/ada/korvel/build/release/src/app", {}},
+        {"/opt/korvel", {}},
+    };
+    for (const auto& [program, folders] : cases)
+        EXPECT_EQ(app::installedHelpFolders(program), folders) << program;
 }
 
 TEST_F(CommandTest, HelpWithoutAPdfViewerSaysSoNamingTheDocument) {

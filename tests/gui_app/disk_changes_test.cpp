@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 #include <csignal>
@@ -15,9 +16,11 @@
 #include "disk/boot_loader.h"
 #include "disk/directory_walk.h"
 #include "disk/disk_edit.h"
+#include "disk/dos_free_count.h"
 #include "disk/host_names.h"
 #include "lang/boot_disk_texts.h"
 #include "lang/disk_change_texts.h"
+#include "lang/disk_menu_texts.h"
 #include "main_window_fixture.h"
 
 namespace korvel::test {
@@ -60,13 +63,20 @@ Bytes edited(const Bytes& original, const Edit& edit) {
 
 struct ScriptedChangeDialogs : app::ChangeDialogs {
     std::vector<std::vector<std::string>> files;
+    std::optional<std::string> folder;
     std::optional<app::NewImageRequest> request;
     std::optional<std::string> program;
-    std::vector<std::string> chooseFiles(const std::string&) override {
+    std::vector<std::string> starts;  // the folder each file or folder dialog started in
+    std::vector<std::string> chooseFiles(const std::string& start) override {
+        starts.push_back(start);
         if (files.empty()) return {};
         auto f = files.front();
         files.erase(files.begin());
         return f;
+    }
+    std::optional<std::string> chooseFolder(const std::string& start) override {
+        starts.push_back(start);
+        return folder;
     }
     std::optional<app::NewImageRequest> newImage() override { return request; }
     std::optional<std::string> chooseProgram(const std::string&) override { return program; }
@@ -271,8 +281,13 @@ TEST_F(DiskChangeTest, WhatCannotBeDoneIsRefusedWithItsReason) {
              select("README");
              trigger(ChangeAct::Lock);
              select("README");
-             dialogs.answers.push_back(platform::Answer::Yes);
-             trigger(ChangeAct::Delete);
+             // Greyed, since the list shows the lock; asked for all the same, it is refused
+             // before any question.
+             EXPECT_FALSE(window->changeAction(ChangeAct::Delete)->isEnabled());
+             EXPECT_FALSE(window->changeAction(ChangeAct::Rename)->isEnabled());
+             dialogs.messages.clear();
+             window->runChange([](app::DiskChanges& c) { c.deleteEntry(); });
+             ASSERT_EQ(dialogs.messages.size(), 1u);
          },
          lang::CG_LOCKED},
         {"read-only image", disk::DosKind::MyDos,
@@ -457,6 +472,235 @@ TEST_F(DiskChangeTest, CommandsFollowTheirEnableRules) {
     select("README");
     EXPECT_TRUE(window->changeAction(ChangeAct::Delete)->isEnabled());
     EXPECT_EQ(enabledCommands(), specified);
+}
+
+// A disk with nothing on it, and an empty folder entered by double-click, keep the "no files"
+// box but stay the target of the disk menu: files are copied, dropped and folders made there.
+TEST_F(DiskChangeTest, EmptyDiskAndEmptyFolderTakeFiles) {
+    const Bytes blank = disk::DiskEditor::format(*disk::layoutFor(disk::DosKind::MyDos, 128, 720),
+                                                 disk::Container::Atr)
+                            .bytes();
+    image = writeBytes(disks.path(), "EMPTY.ATR", blank);
+    writeBytes(pc.path(), "a.txt", toBytes("A"));
+    configureDisks();
+    startProgram();
+    window->useChangeDialogs(changeDialogs);
+    openImage("EMPTY.ATR");
+    ASSERT_EQ(dialogs.messages.size(), 1u);  // the specified "no files" box
+    EXPECT_EQ(window->LabelPcFile->text(), "EMPTY.ATR");
+    EXPECT_TRUE(window->changeAction(ChangeAct::CopyIn)->isEnabled());
+    EXPECT_TRUE(window->changeAction(ChangeAct::NewFolder)->isEnabled());
+    dialogs.inputAnswers.push_back("GAMES");
+    trigger(ChangeAct::NewFolder);
+    ASSERT_EQ(window->AtariList->count(), 1);
+
+    // The new folder is empty: entered all the same, and files go into it.
+    dialogs.messages.clear();
+    doubleClickRow(window->AtariList, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(window->AtariList->count(), 0);
+    EXPECT_EQ(window->LabelAtariFile->text(), "GAMES>");
+    changeDialogs.files.push_back({(pc.path() / "a.txt").string()});
+    trigger(ChangeAct::CopyIn);
+    EXPECT_EQ(fileBytes(image), edited(blank, [](disk::DiskEditor& e) {
+                  if (auto error = e.makeDirectory("GAMES")) return error;
+                  return e.put("GAMES", atari("A.TXT"), toBytes("A"), false);
+              }));
+    ASSERT_EQ(window->AtariList->count(), 1);
+    EXPECT_TRUE(window->action(app::Act::UpDir)->isEnabled());
+}
+
+// Before a change the image is compared with what was listed: changed from outside, it is
+// listed again and nothing is changed; removed, the message names it.
+TEST_F(DiskChangeTest, AnImageChangedOrRemovedOutsideIsNotChanged) {
+    open();
+    select("README");
+    // Another program deletes README.TXT and puts a file of that name in its place.
+    const Bytes outside = edited(original, [](disk::DiskEditor& e) {
+        if (auto error = e.remove("README.TXT")) return error;
+        if (auto error = e.put("", atari("OTHER.DAT"), Bytes(500, 7), false)) return error;
+        return e.put("", atari("README.TXT"), toBytes("THEIRS"), false);
+    });
+    writeBytes(disks.path(), "WORK.ATR", outside);
+    dialogs.answers.push_back(platform::Answer::Yes);
+    trigger(ChangeAct::Delete);
+    EXPECT_EQ(fileBytes(image), outside);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text,
+              lang::diskMenuText(programm().sprache, lang::DM_IMAGE_CHANGED));
+    EXPECT_EQ(window->AtariList->count(), 4);  // listed as it is now
+    EXPECT_EQ(dialogs.answers.size(), 1u);     // nothing was asked
+
+    fs::remove(image);
+    select("README");
+    trigger(ChangeAct::Rename);
+    EXPECT_EQ(dialogs.messages.back().text, "Image-File nicht mehr vorhanden:\r\nWORK.ATR");
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_FALSE(window->changeAction(ChangeAct::Delete)->isEnabled());
+}
+
+// What DOS refuses is refused before the question (or greyed): a folder on a DOS 2 disk, a
+// folder that is not empty. The list marks locked files.
+TEST_F(DiskChangeTest, RefusalsComeBeforeTheQuestion) {
+    fs::create_directories(pc.path() / "folder");
+    open(disk::DosKind::Dos2);
+    EXPECT_FALSE(window->changeAction(ChangeAct::NewFolder)->isEnabled());
+    EXPECT_FALSE(window->changeAction(ChangeAct::CopyFolderIn)->isEnabled());
+    drop({pc.path() / "folder"});
+    EXPECT_TRUE(dialogs.inputs.empty());
+    EXPECT_EQ(dialogs.messages.back().text, message(lang::CG_NO_SUBDIRECTORIES));
+    select("README");
+    trigger(ChangeAct::Lock);
+    EXPECT_TRUE(selectedLine().ends_with(" *")) << selectedLine();
+    EXPECT_FALSE(atariLines()[0].endsWith(" *"));
+    window->close();
+    window.reset();
+
+    open();
+    dialogs.inputAnswers.push_back("TOOLS");
+    trigger(ChangeAct::NewFolder);
+    writeBytes(pc.path(), "x.txt", toBytes("X"));
+    changeDialogs.files.push_back({(pc.path() / "x.txt").string()});
+    select("TOOLS");
+    doubleClickRow(window->AtariList, window->AtariList->currentRow());
+    trigger(ChangeAct::CopyIn);
+    window->action(app::Act::UpDir)->trigger();
+    select("TOOLS");
+    const Bytes before = fileBytes(image);
+    dialogs.messages.clear();
+    trigger(ChangeAct::Delete);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::Buttons::Ok);
+    EXPECT_EQ(dialogs.messages[0].text.rfind(message(lang::CG_NOT_EMPTY), 0), 0u);
+    EXPECT_EQ(fileBytes(image), before);
+}
+
+// Undo says what it undoes; afterwards the entry it restored is selected and in view, as the
+// changed entry is after every change, and no label names a file that is gone.
+TEST_F(DiskChangeTest, UndoNamesItsChangeAndShowsTheRestoredEntry) {
+    auto e = disk::DiskEditor::format(*disk::layoutFor(disk::DosKind::MyDos, 128, 720),
+                                      disk::Container::Atr);
+    for (int i = 10; i < 50; ++i)
+        e.put("", atari("FILE" + std::to_string(i) + ".DAT"), Bytes(10, uint8_t(i)), false);
+    original = e.bytes();
+    image = writeBytes(disks.path(), "MANY.ATR", original);
+    configureDisks();
+    startProgram();
+    window->useChangeDialogs(changeDialogs);
+    openImage("MANY.ATR");
+    ASSERT_EQ(window->AtariList->count(), 40);
+    auto visible = [this](int row) {
+        const QRect r = window->AtariList->visualItemRect(window->AtariList->item(row));
+        return r.top() >= 0 && r.bottom() <= window->AtariList->viewport()->height();
+    };
+    select("FILE45");
+    dialogs.answers.push_back(platform::Answer::Yes);
+    trigger(ChangeAct::Delete);
+    EXPECT_EQ(window->changeAction(ChangeAct::Undo)->text(), "Rückgängig: FILE45.DAT löschen");
+    EXPECT_EQ(selectedLine().substr(0, 6), "FILE46");
+    EXPECT_EQ(window->LabelAtariFile->text(), "FILE46.DAT");
+    // Sorted by name, scrolled to the top: the undone entry comes back into view.
+    window->SortTabSet->setCurrentIndex(1);
+    window->AtariList->setTopRow(0);
+    trigger(ChangeAct::Undo);
+    EXPECT_EQ(fileBytes(image), original);
+    EXPECT_EQ(selectedLine().substr(0, 6), "FILE45");
+    EXPECT_TRUE(visible(window->AtariList->currentRow()));
+    EXPECT_EQ(window->changeAction(ChangeAct::Undo)->text(), "Rückgängig");
+
+    programm().sprache.SPRACHE = "en";
+    window->FormActivate();
+    openImage("MANY.ATR");
+    select("FILE12");
+    trigger(ChangeAct::Lock);
+    EXPECT_EQ(window->changeAction(ChangeAct::Undo)->text(), "Undo: lock FILE12.DAT");
+}
+
+// Right-click selects the row and offers its views and the disk commands; a drop on a folder
+// row goes into that folder; the file dialog starts where files were last copied from.
+TEST_F(DiskChangeTest, ContextMenuFolderDropAndTheLastPcFolder) {
+    open();
+    dialogs.inputAnswers.push_back("TOOLS");
+    trigger(ChangeAct::NewFolder);
+    select("README");
+    QStringList offered;
+    window->onContextMenu([&](QMenu& menu) {
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator()) offered << a->text();
+    });
+    const QRect gameRow = window->AtariList->visualItemRect(window->AtariList->item(2));
+    ASSERT_EQ(window->AtariList->item(2)->text().left(4), "GAME");
+    emit window->AtariList->customContextMenuRequested(gameRow.center());
+    EXPECT_EQ(selectedLine().substr(0, 4), "GAME");
+    EXPECT_EQ(window->LabelAtariFile->text(), "GAME.BAS");
+    EXPECT_TRUE(offered.contains(window->action(app::Act::Basic)->text()));
+    EXPECT_TRUE(offered.contains(window->changeAction(ChangeAct::Delete)->text()));
+
+    const fs::path sub = pc.path() / "sub";
+    fs::create_directories(sub);
+    const Bytes inner = toBytes("IN");
+    writeBytes(sub, "in.txt", inner);
+    const Bytes withFolder = fileBytes(image);
+    int folderRow = -1;
+    for (int row = 0; row < window->AtariList->count(); ++row)
+        if (window->AtariList->item(row)->text().startsWith("TOOLS")) folderRow = row;
+    ASSERT_GE(folderRow, 0);
+    const QRect r = window->AtariList->visualItemRect(window->AtariList->item(folderRow));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString((sub / "in.txt").string()))});
+    QDragEnterEvent over(r.center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->AtariList->viewport(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(window->AtariList->item(folderRow)->background(),
+              window->AtariList->palette().brush(QPalette::Highlight));
+    QDropEvent dropped(QPointF(r.center()), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->AtariList->viewport(), &dropped);
+    EXPECT_EQ(fileBytes(image), edited(withFolder, [&inner](disk::DiskEditor& e) {
+                  return e.put("TOOLS", atari("IN.TXT"), inner, false);
+              }));
+    EXPECT_EQ(selectedLine().substr(0, 5), "TOOLS");
+
+    changeDialogs.files.push_back({(sub / "in.txt").string()});
+    trigger(ChangeAct::CopyIn);
+    changeDialogs.folder = sub.string();
+    trigger(ChangeAct::CopyFolderIn);
+    ASSERT_EQ(changeDialogs.starts.size(), 2u);
+    EXPECT_EQ(changeDialogs.starts[0], disks.str());
+    EXPECT_EQ(changeDialogs.starts[1], sub.string());
+    EXPECT_NE(atariLines().filter("SUB").size(), 0)
+        << atariLines().join("|").toStdString() << " / " << dialogs.messages.back().text;
+}
+
+// The free sectors of the listed image are shown and follow each change; questions and
+// messages read right for one name and one sector.
+TEST_F(DiskChangeTest, FreeSectorsAndSingularTexts) {
+    open();
+    auto freeNow = [this] {
+        disk::EditError error;
+        return disk::dosFreeSectors(
+            disk::DiskEditor::open(fileBytes(image), false, std::nullopt, error)->image());
+    };
+    EXPECT_EQ(window->LabelFree->text(), QString::number(freeNow()));
+    writeBytes(pc.path(), "big.dat", Bytes(5000, 1));
+    drop({pc.path() / "big.dat"});
+    EXPECT_EQ(window->LabelFree->text(), QString::number(freeNow()));
+    EXPECT_EQ(window->StaticFree->text(), "Frei:");
+
+    writeBytes(pc.path(), "readme.txt", toBytes("NEW"));
+    dialogs.messages.clear();
+    drop({pc.path() / "readme.txt"});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text.rfind("Diesen Namen gibt es auf der Diskette schon:", 0), 0u)
+        << dialogs.messages[0].text;
+
+    // The disk filled to the last sector: a file of one sector does not fit.
+    writeBytes(pc.path(), "fill.dat", Bytes(static_cast<std::size_t>(freeNow()) * 125, 2));
+    drop({pc.path() / "fill.dat"});
+    EXPECT_EQ(window->LabelFree->text(), "0");
+    writeBytes(pc.path(), "one.dat", Bytes(1, 3));
+    drop({pc.path() / "one.dat"});
+    EXPECT_EQ(dialogs.messages.back().text.rfind("Diskette zu voll: 1 Sektor nötig, 0 frei", 0), 0u)
+        << dialogs.messages.back().text;
 }
 
 }  // namespace

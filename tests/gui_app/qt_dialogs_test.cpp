@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "main_window_fixture.h"
@@ -44,6 +46,23 @@ TEST(QtDialogs, BoxesShowTheirWholeCaptionOverTheOpenWindow) {
         width,
         QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(caption)) +
             100);
+}
+
+// A question that deletes or replaces defaults to No; the one after it to Yes again.
+TEST(QtDialogs, DeletingQuestionsDefaultToNo) {
+    application();
+    QWidget mainWindow;
+    platform::QtDialogs dialogs(&mainWindow);
+    for (bool defaultNo : {true, false}) {
+        if (defaultNo) dialogs.nextQuestionDefaultsToNo();
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        whenOpen([&](QWidget& box) {
+            if (auto* m = qobject_cast<QMessageBox*>(&box))
+                button = m->standardButton(m->defaultButton());
+        });
+        dialogs.message("Delete?", platform::Icon::Warning, platform::Buttons::YesNo);
+        EXPECT_EQ(button, defaultNo ? QMessageBox::No : QMessageBox::Yes) << defaultNo;
+    }
 }
 
 }  // namespace

@@ -164,6 +164,21 @@ TEST_F(MainWindowTest, TerminationSignalsDeleteTheWorkingCopy) {
     }
 }
 
+// The folder dialog is open when the signal comes: the open command runs on after the window
+// closed, and would load the selected image into a new working copy.
+TEST_F(MainWindowTest, SignalDuringTheFolderDialogLeavesNoWorkingCopy) {
+    DiskImageBuilder b(720, 128);
+    b.addFile("HELLO", "TXT", std::string_view("HELLO"));
+    b.writeAtr(disks.path(), "ONE.ATR");
+    configureDisks();
+    auto& w = startProgram();
+    openImage("ONE.ATR");
+    ASSERT_TRUE(std::filesystem::exists(start.path() / "atari.tmp"));
+    desktop.duringFolderDialog = [&] { w.close(); };
+    w.action(app::Act::Open)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(start.path() / "atari.tmp"));
+}
+
 TEST_F(MainWindowTest, ActivationAfterAWindowClosedRelistsAndEmptiesTheAtariList) {
     DiskImageBuilder b(720, 128);
     b.addFile("HELLO", "TXT", std::string_view("HELLO"));

@@ -90,6 +90,27 @@ TEST_F(OutputTest, SixtyThreeLinesGiveASecondPageWithItsOwnHeader) {
     EXPECT_EQ(second.find("line 62"), std::string::npos);
 }
 
+// A BASIC line of 95 characters is wider than the paper: its end is printed on the next row,
+// as the screen wraps it, instead of being cut at the paper's edge.
+TEST_F(OutputTest, LinesWiderThanThePaperContinueOnTheNextRow) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+    open(0, "README.DOC");
+    const QString basic =
+        "10 FOR Z=1 TO 100:POSITION 2,Z:? \"HELLO WORLD\";Z:SOUND 0,Z,10,8:"
+        "POKE 712,Z:FOR W=1 TO 5:NEXT W:NEXT Z";
+    const QString word = QString(120, QLatin1Char('X')) + "END";
+    form->textArea()->setPlainText(basic + "\n" + word + "\nlast");
+    printToPdf();
+    EXPECT_EQ(pages(), 1);
+    const std::string page = pageText(1);
+    EXPECT_NE(page.find("NEXT Z"), std::string::npos) << page;
+    // ... on a row of its own, not beyond the paper's edge on the first one.
+    const std::string first = page.substr(page.find("10 FOR"));
+    EXPECT_EQ(first.substr(0, first.find('\n')).find("NEXT Z"), std::string::npos) << page;
+    EXPECT_NE(page.find("XEND"), std::string::npos) << page;  // a word wider than the paper too
+    EXPECT_NE(page.find("last"), std::string::npos);
+}
+
 TEST_F(OutputTest, WithoutTitleOnlyThePageLabelIsPrinted) {
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
     open(0, "README.DOC");

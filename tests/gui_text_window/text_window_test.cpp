@@ -1,9 +1,11 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <QWindow>
 
 #include "text_window_fixture.h"
@@ -212,9 +214,23 @@ TEST_F(TextWindowTest, ChosenFontLastsForThisOpeningOnly) {
     EXPECT_TRUE(asked.bold());
     // The real dialog keeps an installed monospace preset; OK then keeps the columns.
     EXPECT_TRUE(QFontDatabase::families().contains(asked.family())) << asked.family().toStdString();
-    QFontDialog dialog(asked);
-    EXPECT_EQ(dialog.currentFont().family(), asked.family());
-    EXPECT_TRUE(QFontInfo(dialog.currentFont()).fixedPitch());
+    // OK unchanged keeps the style too, also with Qt's German texts (where the dialog names
+    // the styles in German).
+    QTranslator german;
+    const bool haveGerman =
+        german.load(QStringLiteral("qt_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    for (bool translated : {false, true}) {
+        if (translated && !haveGerman) continue;
+        if (translated) QCoreApplication::installTranslator(&german);
+        QFontDialog dialog(asked);
+        const QFont ok = dialog.currentFont();
+        EXPECT_EQ(ok.family(), asked.family());
+        EXPECT_TRUE(QFontInfo(ok).fixedPitch());
+        EXPECT_TRUE(QFontInfo(ok).bold()) << translated;
+        EXPECT_FALSE(QFontInfo(ok).italic()) << translated;
+        EXPECT_EQ(ok.pointSize(), 10);
+    }
+    QCoreApplication::removeTranslator(&german);
     EXPECT_EQ(form->textArea()->font().pointSize(), 14);
     open(0, "README.DOC");
     EXPECT_EQ(form->textArea()->font().pointSize(), 10);

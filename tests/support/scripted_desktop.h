@@ -3,6 +3,7 @@
 // cancelled) and records every request and every opened document (which opens unless
 // `documentsOpen` is false, as on a desktop without a viewer).
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,9 +20,11 @@ struct ScriptedDesktop : platform::Desktop {
     std::vector<std::pair<std::string, std::string>> saveRequests;  // folder, proposed name
     std::vector<std::string> opened;
     bool documentsOpen = true;
+    std::function<void()> duringFolderDialog;  // runs while the folder dialog is "open"
 
     std::optional<std::string> chooseFolder(std::string_view start) override {
         folderStarts.emplace_back(start);
+        if (duringFolderDialog) duringFolderDialog();
         return next(folderAnswers);
     }
     std::optional<std::string> saveFileName(std::string_view folder,
