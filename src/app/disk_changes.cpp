@@ -20,6 +20,9 @@ namespace korvel::app {
 
 namespace {
 
+// The largest image an ATR header can describe, and a little more to notice a larger file.
+constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
+// Undo steps kept for the image.
 constexpr std::size_t UNDO_LEVELS = 8;
 constexpr uint8_t LOCKED_BIT = 0x20;
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == lang::CG_DAMAGED,

@@ -114,7 +114,7 @@ void MainModel::LADESUBDIR() {
         p.dialogs.message(p.sprache.tx(lang::H_MSG_ROWS, 2), platform::Icon::Information,
                           platform::Buttons::Ok);
         keepEmptyListing(image);
-        view.LabelAtariFile = folderPath(p.disk);
+        view.LabelAtariFile = selection::folderPath(p.disk);
         p.commands.DIRBUTTONSAKTIV();
         view.focusRequest = Control::AtariList;
         return;

@@ -167,7 +167,7 @@ void MainModel::keepEmptyListing(const std::string& N) {
         if (p.pc.PLISTE[row].NAME == N && !p.pc.PLISTE[row].isFolder)
             view.pcRow = static_cast<int32_t>(row);
     p.LabelPcFile = N;
-    view.LabelSekLn = sectorLengthText(p.disk.SEK_LN);
+    view.LabelSekLn = selection::sectorLengthText(p.disk.SEK_LN);
     clearAtariList();
 }
 

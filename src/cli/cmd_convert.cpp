@@ -6,6 +6,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_session.h"
 #include "cli/identity_texts.h"
+#include "cli/image_change.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/containers/convert_image.h"
@@ -48,10 +49,9 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
     const std::vector<uint8_t> bytes =
         disk::plainAtr(d.recordLength(), extent.presentSectors, d.workingCopy());
     if (bytes.empty()) return session.fail(CLI_SECTOR_OUTSIDE, "1");
-    if (const int32_t code = disk::saveImage(o.output, bytes)) {
-        common::IO_FEHLER(session.dialogs, code);
-        return EXIT_ERROR;
-    }
+    // Written like every new image: through a temporary, never through a link.
+    const disk::SaveResult saved = disk::saveNewImage(o.output, bytes, o.force);
+    if (!saved.ok()) return failSave(session, saved);
     std::string line = o.output + ": " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERTED)) +
                        " (" + std::to_string(extent.presentSectors) + " x " +
                        std::to_string(d.recordLength()) + ")";

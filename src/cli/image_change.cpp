@@ -108,7 +108,7 @@ std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOption
     }
     // A packed image is changed only once it is a plain one: written back unpacked it would
     // stand under a name that says packed.
-    if (disk::packingOf(bytes, o.image) != disk::Packing::None) {
+    if (disk::packingOf(update->bytes(), o.image) != disk::Packing::None) {
         session.reportError(session.tx(IDENTITY_ROWS, ID_PACKED_CHANGE), o.image);
         return std::nullopt;
     }

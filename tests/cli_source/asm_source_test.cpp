@@ -201,11 +201,11 @@ std::vector<Case> cases() {
     c.push_back({"plain file at --org",
                  {0xA9, 0x00, 0x8D, 0x00, 0x06, 0x60},
                  {".org    $0600\nL0600:\n        LDA     #$00\n        STA     L0600\n"},
-                 {0x0600, false, "PLAIN"}});
+                 {0x0600, false, "PLAIN", {}}});
     c.push_back({"plain file past the end of memory",
                  Bytes(0x2000, 0x60),
                  {"; 4096 bytes past $FFFF"},
-                 {0xF000, false, "PLAIN"}});
+                 {0xF000, false, "PLAIN", {}}});
     return c;
 }
 
@@ -222,7 +222,7 @@ TEST(Ca65Source, LongFilesGetRoomInTheLinkersMemoryArea) {
         SCOPED_TRACE(size);
         Bytes file(size);
         for (std::size_t i = 0; i < size; ++i) file[i] = static_cast<uint8_t>(i * 7);
-        expectRoundTrip(file, {0x0000, false, "BIG"});
+        expectRoundTrip(file, {0x0000, false, "BIG", {}});
         std::vector<Seg> segs;  // the same bytes as overlapping segments of up to 32 KiB
         for (std::size_t at = 0; at < size; at += 0x8000)
             segs.push_back(
@@ -241,7 +241,7 @@ TEST(Ca65Source, SymbolsNameRegistersByAccessAndOnlyUsedOnesAreDefined) {
                      0x20, 0x56, 0xE4,  // JSR CIOV
                      0x60};
     const std::string source =
-        expectRoundTrip(loadFile({{0x2000, code}, run(0x2000)}), {0, true, "SYM"});
+        expectRoundTrip(loadFile({{0x2000, code}, run(0x2000)}), {0, true, "SYM", {}});
     for (const char* text :
          {"LDA     RANDOM\n", "STA     SKRES\n", "STA     COLBK\n", "LDA     SAVMSC\n",
           "LDA     a:SAVMSC+1\n", "STA     COLOR4\n", "JSR     CIOV\n",
