@@ -44,7 +44,7 @@ done <<'CASES'
 korvel-cli l|lock ls
 korvel-cli -|--help --lang --version -h
 korvel-cli --lang |de en
-korvel-cli --lang de in|info
+korvel-cli --lang de in|index info
 korvel-cli ls --so|--sort
 korvel-cli ls --sort |ext name unsorted
 korvel-cli ls --sort=n|name

@@ -24,7 +24,7 @@ commands="$("$cli" --help | awk -f "$awk_parse" | awk -F '\t' '$1 == "cmd" { pri
 for command in $commands; do
     grep -q "^   $command \[OPTIONS\]" <<<"$text" || fail "no subsection for $command"
     # The subsection of this command: from its heading to the next one.
-    part="$(awk -v c="$command" '/^   [a-z]+ \[OPTIONS\]/ { inside = $1 == c } inside' <<<"$text")"
+    part="$(awk -v c="$command" '/^   [a-z-]+ \[OPTIONS\]/ { inside = $1 == c } inside' <<<"$text")"
     for option in $("$cli" "$command" --help | awk -f "$awk_parse" |
         awk -F '\t' '$1 == "opt" && $2 != "-h,--help" && $2 != "--lang" { gsub(/,/, " ", $2); print $2 }'); do
         grep -q -- "$option" <<<"$part" || fail "$command: option $option not in the page"
