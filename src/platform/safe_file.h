@@ -14,4 +14,8 @@ namespace korvel::platform {
 // (common::ioCodeFromErrno) of the failing step.
 int32_t writeFileReplacing(const std::string& path, std::string_view bytes);
 
+// Writes all of `bytes` to `fd`, going on after interrupted writes; false on an error (errno
+// says which).
+bool writeAll(int fd, std::string_view bytes);
+
 }  // namespace korvel::platform
