@@ -6,13 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
-#include "platform/safe_file.h"
 
 namespace korvel::platform {
 
@@ -45,6 +47,33 @@ std::string folderOf(const std::string& path) {
 std::string nameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes `bytes` to the new, empty file `fd` leaving out the blocks that are all zero: the file
+// is first set to its whole length, which reads as zeros. A large disk is mostly empty sectors,
+// and copying them into the kernel cost more than building the disk.
+bool writeSparse(int fd, std::string_view bytes) {
+    constexpr std::size_t BLOCK = 4096;
+    static const std::array<char, BLOCK> zeros{};
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // A run of blocks holding data, written at once.
+        std::size_t end = at;
+        while (end < bytes.size()) {
+            const std::size_t n = std::min(BLOCK, bytes.size() - end);
+            if (std::memcmp(bytes.data() + end, zeros.data(), n) == 0) break;
+            end += n;
+        }
+        for (std::size_t done = at; done < end;) {
+            const ssize_t n = ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        at = end < bytes.size() ? end + std::min(BLOCK, bytes.size() - end) : end;
+    }
+    return true;
 }
 
 void sleepMs(int ms) {
@@ -223,7 +252,7 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
         const NoFileSizeSignal noSignal;
         if (!takeOwnerAndMode(fd, options.like))
             result = {ReplaceStep::Owner, errno};
-        else if (!writeAll(fd, bytes) || fsync(fd) != 0)
+        else if (!writeSparse(fd, bytes) || fsync(fd) != 0)
             result = {ReplaceStep::Write, errno};
     }
     if (result.ok() && options.beforeRename && !options.beforeRename())
