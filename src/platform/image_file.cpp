@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/safe_file.h"
+
 
 namespace korvel::platform {
 
@@ -36,17 +38,6 @@ FileStamp stampFrom(const struct stat& st) {
     s.mode = st.st_mode;
     s.links = st.st_nlink;
     return s;
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Writes `bytes` to the new, empty file `fd` leaving out the blocks that are all zero: the file

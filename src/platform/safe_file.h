@@ -14,6 +14,10 @@ namespace korvel::platform {
 // (common::ioCodeFromErrno) of the failing step.
 int32_t writeFileReplacing(const std::string& path, std::string_view bytes);
 
+// The folder of `path` ("." for a bare name, "/" for a file in the root) and its last name.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
 // Writes all of `bytes` to `fd`, going on after interrupted writes; false on an error (errno
 // says which).
 bool writeAll(int fd, std::string_view bytes);
