@@ -4,7 +4,7 @@
 # line, fields separated by tabs:
 #   about  SUMMARY
 #   usage  USAGE
-#   arg    NAME   SPEC   HELP      (SPEC e.g. "TEXT ... REQUIRED")
+#   arg    NAME   FORM   HELP      (FORM e.g. "TEXT ... REQUIRED")
 #   opt    NAMES  VALUE  HELP      (NAMES e.g. "-o,--output"; VALUE e.g. "TEXT:FILE", or empty)
 #   cmd    NAME   (empty) HELP
 # The manual page and the bash completion are made from these records, so both follow the

@@ -26,12 +26,12 @@ function quote(s) {
 }
 # An argument by its name: IMAGE an image, FOLDER or DIR a folder, PCFILE or any other FILE a
 # file; the rest (Atari paths, names, numbers) is typed.
-function argument_kind(name, spec,    kind) {
+function argument_kind(name, form,    kind) {
     kind = "text"
     if (name ~ /IMAGE/) kind = "image"
     else if (name ~ /FOLDER|DIR/) kind = "dirs"
     else if (name ~ /FILE/) kind = "files"
-    return kind (spec ~ /\.\.\./ ? "..." : "")
+    return kind (form ~ /\.\.\./ ? "..." : "")
 }
 $1 == "opt" {
     n = split($2, names, ",")

@@ -42,10 +42,10 @@ $1 == "usage" {
     print "\\&" minus(escape(about)) "."
 }
 $1 == "arg" {
-    spec = $3
-    sub(/^TEXT:?[^ ]* ?/, "", spec); sub(/REQUIRED/, "", spec); sub(/ +$/, "", spec)
+    form = $3
+    sub(/^TEXT:?[^ ]* ?/, "", form); sub(/REQUIRED/, "", form); sub(/ +$/, "", form)
     print ".TP"
-    print "\\fI" $2 "\\fR" (spec == "" ? "" : " " spec)
+    print "\\fI" $2 "\\fR" (form == "" ? "" : " " form)
     print "\\&" minus(escape($4))
 }
 $1 == "opt" && $2 != "-h,--help" && $2 != "--lang" {
