@@ -9,7 +9,7 @@
 
 #include "bench_images.h"
 #include "disk/atari_disk.h"
-#include "disk/disk_check.h"
+#include "disk/dos2/disk_check.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
 #include "support/crafted_disks.h"

@@ -3,8 +3,8 @@
 // tree of files in folders built into a new 16 MB MyDOS image.
 #include <benchmark/benchmark.h>
 
-#include "disk/disk_edit.h"
-#include "disk/disk_edit_check.h"
+#include "disk/dos2/disk_edit.h"
+#include "disk/dos2/disk_edit_check.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "demo_content.h"
-#include "disk/disk_edit.h"
-#include "disk/image_save.h"
+#include "disk/dos2/disk_edit.h"
+#include "disk/image/image_save.h"
 #include "support/disk_image_builder.h"
 #include "support/sparta_image_builder.h"
 

@@ -1,11 +1,11 @@
 // A new image in the listed PC folder that boots straight into a binary load file: the program
-// stored as an ordinary file, the boot loader in sectors 1-3 (see disk/boot_disk.h).
+// stored as an ordinary file, the boot loader in sectors 1-3 (see disk/boot/boot_disk.h).
 #include <filesystem>
 
 #include "app/disk_changes.h"
 #include "app/main_model.h"
-#include "disk/boot_disk.h"
-#include "disk/file_io.h"
+#include "disk/boot/boot_disk.h"
+#include "disk/host/file_io.h"
 #include "lang/boot_disk_texts.h"
 
 namespace korvel::app {

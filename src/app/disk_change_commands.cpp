@@ -4,8 +4,8 @@
 #include "app/disk_changes.h"
 #include "app/main_model.h"
 #include "common/strings.h"
-#include "disk/directory_walk.h"
-#include "disk/host_names.h"
+#include "disk/dos2/directory_walk.h"
+#include "disk/host/host_names.h"
 
 namespace korvel::app {
 

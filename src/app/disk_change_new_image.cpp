@@ -6,9 +6,9 @@
 #include "app/disk_changes.h"
 #include "app/main_model.h"
 #include "common/io_error.h"
-#include "disk/disk_edit_check.h"
+#include "disk/dos2/disk_edit_check.h"
 #include "disk/disk_internal.h"
-#include "disk/host_names.h"
+#include "disk/host/host_names.h"
 #include "platform/safe_file.h"
 
 namespace korvel::app {

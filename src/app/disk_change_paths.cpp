@@ -1,6 +1,6 @@
 #include "app/disk_change_paths.h"
 
-#include "disk/host_names.h"
+#include "disk/host/host_names.h"
 
 namespace korvel::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "disk/atari_disk.h"
-#include "disk/directory_walk.h"
+#include "disk/dos2/directory_walk.h"
 
 namespace korvel::app {
 

@@ -8,12 +8,12 @@
 
 #include "app/main_model.h"
 #include "common/io_error.h"
-#include "disk/disk_edit_check.h"
+#include "disk/dos2/disk_edit_check.h"
 #include "disk/disk_internal.h"
-#include "disk/dos_free_count.h"
-#include "disk/file_io.h"
-#include "disk/file_stamp.h"
-#include "disk/image_save.h"
+#include "disk/dos2/dos_free_count.h"
+#include "disk/host/file_io.h"
+#include "disk/host/file_stamp.h"
+#include "disk/image/image_save.h"
 #include "lang/desktop_texts.h"
 
 namespace korvel::app {

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "disk/disk_edit.h"
-#include "disk/image_save.h"
+#include "disk/dos2/disk_edit.h"
+#include "disk/image/image_save.h"
 #include "lang/disk_change_texts.h"
 #include "lang/disk_menu_texts.h"
 
@@ -74,7 +74,7 @@ public:
     // Runs before each question that deletes or replaces (the window makes No its default).
     std::function<void()> beforeQuestion;
 
-    // How long a change waits for another program's lock on the image (see disk/image_save.h).
+    // How long a change waits for another program's lock on the image (see disk/image/image_save.h).
     int lockWaitMs = 3000;
 
     // --- enable rules (see above) ---

@@ -5,7 +5,7 @@
 #include "app/main_model.h"
 #include "common/io_error.h"
 #include "common/strings.h"
-#include "disk/directory_walk.h"
+#include "disk/dos2/directory_walk.h"
 #include "graphics/charset_view.h"
 #include "graphics/picture_decoders.h"
 #include "lang/desktop_texts.h"

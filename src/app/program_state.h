@@ -7,8 +7,8 @@
 
 #include "app/command_state.h"
 #include "disk/atari_disk.h"
-#include "disk/file_stamp.h"
-#include "disk/pc_folder.h"
+#include "disk/host/file_stamp.h"
+#include "disk/host/pc_folder.h"
 #include "graphics/palette.h"
 #include "lang/sprache.h"
 #include "platform/desktop.h"
@@ -43,7 +43,7 @@ struct Programm {
     // activation refresh, so a window opened later still names the image it shows.
     std::string openImage;
     // The image file as it was when the working copy was read from it: a disk change first
-    // checks that it is still the same file, unchanged (see disk/file_stamp.h).
+    // checks that it is still the same file, unchanged (see disk/host/file_stamp.h).
     disk::FileStamp listedStamp;
 
     // The start folder cannot be written: settings are not saved and the working copy stays in

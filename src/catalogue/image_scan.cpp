@@ -7,10 +7,10 @@
 #include "catalogue/file_text.h"
 #include "common/strings.h"
 #include "disk/atari_disk.h"
-#include "disk/disk_image.h"
+#include "disk/image/disk_image.h"
 #include "disk/disk_reader.h"
-#include "disk/dos_volume.h"
-#include "disk/sparta_fs.h"
+#include "disk/dos2/dos_volume.h"
+#include "disk/sparta/sparta_fs.h"
 #include "viewers/file_kind.h"
 
 namespace korvel::catalogue {

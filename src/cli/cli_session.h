@@ -2,11 +2,11 @@
 // What every korvel-cli command shares: the language, the terminal dialogs, the open image (its
 // working copy in memory only), and the walk from an ATARIPATH to its directory entry.
 //
-// Adding commands: write src/cli/cmd_<group>.cpp with one function
+// Adding commands: write src/cli/commands/<command>.cpp with one function
 //     void register<Group>Commands(CLI::App& app, CliSession& session)
 // that calls session.addCommand(...) for each command and adds the options only when that
 // returns the command (see addCommand), and add its name to the one-line list
-// KORVEL_CLI_COMMAND_FILES in main.cpp (CMake picks up cmd_*.cpp by itself). A command's run
+// KORVEL_CLI_COMMAND_FILES in main.cpp (CMake picks up commands/*.cpp by itself). A command's run
 // function returns the exit status: 0 done, 1 an error that was reported on stderr. Usage
 // errors (exit 2) are CLI11's business.
 #include <CLI/CLI.hpp>
@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/cli_texts.h"
+#include "cli/texts/cli_texts.h"
 #include "cli/stderr_dialogs.h"
 #include "disk/atari_disk.h"
 #include "disk/containers/loaded_image.h"

@@ -1,5 +1,5 @@
 #pragma once
-// korvel-cli maps the image it reads instead of copying it (see disk/working_copy.h). Should
+// korvel-cli maps the image it reads instead of copying it (see disk/image/working_copy.h). Should
 // another program cut the file short meanwhile, the next read past its new end raises SIGBUS;
 // instead of dying of a bus error, korvel-cli then says which image changed and ends with
 // status 1.

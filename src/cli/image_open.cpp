@@ -2,11 +2,11 @@
 // images (gzip, bzip2, xz, DiskComm) and images whose size does not match their header are read
 // into memory, and the sectors they hold in full become the working copy.
 #include "cli/cli_session.h"
-#include "cli/identity_texts.h"
+#include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/disk_internal.h"
-#include "disk/file_io.h"
+#include "disk/host/file_io.h"
 #include "platform/dialogs.h"
 
 namespace korvel::cli {

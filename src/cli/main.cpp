@@ -5,7 +5,7 @@
 #include "cli/cli_session.h"
 #include "korvel_version.h"
 
-// The command files, one line each: the function a cmd_*.cpp file defines to add its commands
+// The command files, one line each: the function a file of commands/ defines to add its commands
 // (see cli/cli_session.h). A new command file adds its line here and nothing else.
 #define KORVEL_CLI_COMMAND_FILES(X) \
     X(registerImageCommands)        \
@@ -24,11 +24,11 @@
     X(registerBootDiskCommands)     \
     X(registerConvertCommands)
 
-namespace korvel::cli {
+namespace korvel::cli::inline commands {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);
 KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_DECLARE)
 #undef KORVEL_CLI_DECLARE
-}  // namespace korvel::cli
+}  // namespace korvel::cli::commands
 
 namespace {
 

@@ -2,10 +2,10 @@
 // viewers on a SpartaDOS disk: the picked entry goes into ALISTE row 0, and the disk's file
 // reader takes its bytes from the tree.
 #include "cli/cli_session.h"
-#include "cli/sparta_texts.h"
+#include "cli/texts/sparta_texts.h"
 #include "common/charsets.h"
 #include "common/strings.h"
-#include "disk/sparta_fs.h"
+#include "disk/sparta/sparta_fs.h"
 
 namespace korvel::cli {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "disk/working_copy.h"
+#include "disk/image/working_copy.h"
 #include "lang/sprache.h"
 #include "platform/dialogs.h"
 

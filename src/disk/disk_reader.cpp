@@ -1,8 +1,8 @@
 // The two readers behind DiskReader: each only forwards to its own file system's code.
 #include "disk/disk_reader.h"
 
-#include "disk/sparta_check.h"
-#include "disk/sparta_fs.h"
+#include "disk/sparta/sparta_check.h"
+#include "disk/sparta/sparta_fs.h"
 
 namespace korvel::disk {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "disk/atari_disk.h"
-#include "disk/directory_walk.h"
-#include "disk/disk_check.h"
+#include "disk/dos2/directory_walk.h"
+#include "disk/dos2/disk_check.h"
 
 namespace korvel::disk {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "disk/boot_disk.h"
+#include "disk/boot/boot_disk.h"
 #include "lang/sprache.h"
 #include "lang/text_tables.h"
 

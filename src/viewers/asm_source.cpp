@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "disk/load_file.h"
+#include "disk/files/load_file.h"
 #include "viewers/atari_symbols.h"
 #include "viewers/code_map.h"
 #include "viewers/line_format.h"

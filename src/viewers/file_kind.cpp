@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "disk/load_file.h"
+#include "disk/files/load_file.h"
 #include "viewers/basic_listing.h"
 
 namespace korvel::viewers {

@@ -9,7 +9,7 @@
 
 namespace korvel::viewers {
 
-// (The order is that of the tables in cli/content_kind.cpp.)
+// (The order is that of the tables in cli/output/content_kind.cpp.)
 enum class FileKind { Empty, LoadFile, AtariBasic, TurboBasic, Text, Picture, Charset, Data };
 
 // Screen layouts of a picture.

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "disk/working_copy.h"
+#include "disk/image/working_copy.h"
 #include "support/disk_image_builder.h"
 
 namespace korvel::test {

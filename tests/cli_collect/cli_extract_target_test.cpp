@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "cli/cli_fixture.h"
-#include "disk/host_names.h"
+#include "disk/host/host_names.h"
 
 namespace korvel::test {
 namespace {

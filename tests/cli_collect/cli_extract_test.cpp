@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "cli/cli_fixture.h"
-#include "disk/host_names.h"
+#include "disk/host/host_names.h"
 #include "support/crafted_disks.h"
 #include "support/testdata.h"
 

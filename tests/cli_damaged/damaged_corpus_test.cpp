@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_texts.h"
+#include "cli/texts/cli_texts.h"
 #include "lang/text_tables.h"
 #include "support/disk_image_builder.h"
 #include "timed_run.h"

@@ -13,11 +13,11 @@
 #include <csignal>
 #include <functional>
 
-#include "disk/boot_loader.h"
-#include "disk/directory_walk.h"
-#include "disk/disk_edit.h"
-#include "disk/dos_free_count.h"
-#include "disk/host_names.h"
+#include "disk/boot/boot_loader.h"
+#include "disk/dos2/directory_walk.h"
+#include "disk/dos2/disk_edit.h"
+#include "disk/dos2/dos_free_count.h"
+#include "disk/host/host_names.h"
 #include "lang/boot_disk_texts.h"
 #include "lang/disk_change_texts.h"
 #include "lang/disk_menu_texts.h"

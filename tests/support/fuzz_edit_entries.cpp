@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "disk/disk_edit.h"
-#include "disk/disk_edit_check.h"
+#include "disk/dos2/disk_edit.h"
+#include "disk/dos2/disk_edit_check.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/json_output.h"
+#include "cli/output/json_output.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"
 

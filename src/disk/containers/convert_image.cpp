@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "disk/disk_image.h"
+#include "disk/image/disk_image.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 std::vector<uint8_t> plainAtr(int32_t sectorSize, int32_t count, std::span<const uint8_t> records) {
     const auto needed = static_cast<std::size_t>(sectorSize) * static_cast<std::size_t>(count);
@@ -15,4 +15,4 @@ std::vector<uint8_t> plainAtr(int32_t sectorSize, int32_t count, std::span<const
     return imageBytes(image);
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "disk/containers/packed_image.h"
-#include "disk/disk_image.h"
+#include "disk/image/disk_image.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 namespace {
 
@@ -178,4 +178,4 @@ Unpacked decodeDcm(std::span<const uint8_t> in) {
     return DcmDecoder(in).run();
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 namespace {
 
@@ -106,4 +106,4 @@ DiskImage presentImage(const LoadedImage& image) {
     return out;
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "disk/disk_image.h"
+#include "disk/image/disk_image.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 struct ImageExtent {
     int32_t claimedSectors = 0;  // the sectors the header describes (XFD: the nearest size)
@@ -37,4 +37,4 @@ std::optional<LoadedImage> loadImage(std::span<const uint8_t> bytes, bool xfd);
 // The sectors the image holds in full as an exact image (for writing a plain ATR).
 DiskImage presentImage(const LoadedImage& image);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

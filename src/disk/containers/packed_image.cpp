@@ -6,7 +6,7 @@
 
 #include "common/strings.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string containerName(Packing packing, bool xfd) {
     return inner;
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

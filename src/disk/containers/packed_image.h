@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 inline constexpr std::size_t MAX_UNPACKED = std::size_t{16} << 20;
 
@@ -49,4 +49,4 @@ Unpacked decodeDcm(std::span<const uint8_t> in);
 // "dcm". `xfd` tells what a gzip/bzip2/xz stream holds.
 std::string containerName(Packing packing, bool xfd);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

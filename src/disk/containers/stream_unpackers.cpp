@@ -8,7 +8,7 @@
 
 #include "disk/containers/packed_image.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline containers {
 
 namespace {
 
@@ -105,4 +105,4 @@ Unpacked unxz(std::span<const uint8_t> in, std::size_t limit) {
                     rc == LZMA_STREAM_END ? UnpackFault::None : UnpackFault::Damaged);
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::containers

@@ -6,7 +6,7 @@
 
 #include "disk/probe/disk_identity.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSyste
     return readerFor(disk);
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

@@ -9,7 +9,7 @@
 #include "disk/probe/file_system_probe.h"
 #include "disk/probe/known_loaders.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
                                            std::optional<LoaderFinding> loader);
@@ -19,4 +19,4 @@ std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
 std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSystem fs,
                                                 std::optional<LoaderFinding> loader);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 BootHeader readBootHeader(const AtariDisk& disk) {
     BootHeader h;
@@ -33,4 +33,4 @@ BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header) {
     return load;
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

@@ -8,7 +8,7 @@
 
 #include "disk/atari_disk.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 inline constexpr int32_t BOOT_SECTOR_BYTES = 128;
 
@@ -33,4 +33,4 @@ struct BootLoad {
 
 BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

@@ -1,7 +1,7 @@
 // Telling a disk for what it is.
 #include "disk/probe/disk_identity.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 std::vector<uint8_t> diskBody(const AtariDisk& disk) {
     std::vector<uint8_t> body;
@@ -34,4 +34,4 @@ std::vector<uint8_t> loaderProgram(const AtariDisk& disk, const LoaderFinding& l
     return {from, from + static_cast<std::ptrdiff_t>(n)};
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

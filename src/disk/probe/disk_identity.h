@@ -8,7 +8,7 @@
 #include "disk/probe/file_system_probe.h"
 #include "disk/probe/known_loaders.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 struct DiskIdentity {
     FileSystemProbe fileSystem;
@@ -25,4 +25,4 @@ std::vector<uint8_t> diskBody(const AtariDisk& disk);
 // The program a loader carries (the bytes the image holds of it).
 std::vector<uint8_t> loaderProgram(const AtariDisk& disk, const LoaderFinding& loader);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

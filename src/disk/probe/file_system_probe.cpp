@@ -5,7 +5,7 @@
 
 #include "disk/disk_internal.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool recordsFreeCount(FileSystem fs) {
     return fs != FileSystem::None && fs != FileSystem::LiteDos;
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

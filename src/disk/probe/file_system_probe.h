@@ -8,7 +8,7 @@
 
 #include "disk/atari_disk.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 enum class FileSystem { None, Dos1, Dos2, Dos25, MyDos, Sparta, LiteDos };
 
@@ -25,4 +25,4 @@ std::string_view fileSystemKey(FileSystem fs);
 // True when the file system keeps a free count the reader can take (not LiteDOS, not none).
 bool recordsFreeCount(FileSystem fs);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

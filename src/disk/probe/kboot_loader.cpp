@@ -1,7 +1,7 @@
 // KBoot disks: one binary load file behind three boot sectors that load it.
 #include "disk/probe/known_loaders.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 namespace {
 constexpr int32_t KBOOT_SECTORS = 3;
@@ -24,4 +24,4 @@ std::optional<LoaderFinding> recogniseKBoot(const BootView& view) {
     return LoaderFinding{"", KBOOT_PROGRAM, length, std::min(length, present)};
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

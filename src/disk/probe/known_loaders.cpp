@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 namespace {
 
@@ -24,4 +24,4 @@ std::optional<LoaderFinding> findLoader(const BootView& view) {
     return std::nullopt;
 }
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

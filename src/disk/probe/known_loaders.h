@@ -10,7 +10,7 @@
 
 #include "disk/probe/boot_header.h"
 
-namespace korvel::disk {
+namespace korvel::disk::inline probe {
 
 // Where a loader keeps its program in the image's bytes.
 struct LoaderFinding {
@@ -41,4 +41,4 @@ std::optional<LoaderFinding> findLoader(const BootView& view);
 // bytes 9-11 of sector 1.
 std::optional<LoaderFinding> recogniseKBoot(const BootView& view);
 
-}  // namespace korvel::disk
+}  // namespace korvel::disk::probe

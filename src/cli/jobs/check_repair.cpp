@@ -1,0 +1,91 @@
+#include "cli/jobs/check_repair.h"
+
+#include "cli/output/cli_output.h"
+#include "cli/output/json_output.h"
+#include "disk/dos2/disk_edit_check.h"
+
+namespace korvel::cli::inline jobs {
+
+namespace {
+
+struct RepairRow {
+    disk::RepairKind kind;
+    const char* key;
+};
+constexpr std::array<RepairRow, 9> REPAIR_KEYS = {{
+    {disk::RepairKind::MarkedUsed, "marked_used"},
+    {disk::RepairKind::MarkedFree, "marked_free"},
+    {disk::RepairKind::FreeCount, "free_count"},
+    {disk::RepairKind::SectorCount, "sector_count"},
+    {disk::RepairKind::Closed, "closed"},
+    {disk::RepairKind::FileNumber, "file_number"},
+    {disk::RepairKind::DosCode, "dos_code"},
+    {disk::RepairKind::TotalSectors, "total_sectors"},
+    {disk::RepairKind::FileFlag, "file_flag"},
+}};
+
+const char* keyOf(disk::RepairKind kind) {
+    for (const RepairRow& r : REPAIR_KEYS)
+        if (r.kind == kind) return r.key;
+    return "";
+}
+
+// "VTOC: marked_used 4-6 (repaired)", "GAME.COM: sector_count 3 -> 4 (repaired)".
+std::string changeLine(const CliSession& session, const disk::RepairChange& c) {
+    std::string line = (c.path.empty() ? std::string("VTOC") : c.path) + ": " + keyOf(c.kind);
+    if (!c.sectors.empty()) line += " " + disk::sectorRanges(c.sectors);
+    if (c.kind != disk::RepairKind::MarkedUsed && c.kind != disk::RepairKind::MarkedFree)
+        line += " " + std::to_string(c.before) + " -> " + std::to_string(c.after);
+    return line + " (" + writeText(session, W_REPAIRED) + ")\n";
+}
+
+}  // namespace
+
+void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o) {
+    cmd.add_flag("--repair", repair,
+                 "Fix the bitmap, free counts, sector counts, open files and file numbers");
+    cmd.add_option("-o,--output", o.output,
+                   "--repair: write the result to this new image, IMAGE untouched");
+    cmd.add_flag("--backup", o.backup, "--repair: keep the image as it was in IMAGE.bak");
+    cmd.add_flag("--force", o.force, "--repair: replace an existing -o file");
+    cmd.add_option("--dos", o.dos, "--repair: the disk's DOS when it cannot be told")
+        ->check(CLI::IsMember({"dos2", "dos25", "mydos"}));
+}
+
+int runRepair(CliSession& session, const std::vector<std::string>& images,
+              const std::vector<std::string>& folders, ChangeOptions o) {
+    if (images.size() != 1 || !folders.empty())
+        throw CLI::ValidationError("--repair", "takes exactly one IMAGE");
+    o.image = images.front();
+    auto opened = openForChange(session, o);
+    if (!opened) return EXIT_ERROR;
+    const std::vector<disk::RepairChange> changes = opened->editor.repair();
+    ChangeLog log;
+    for (const disk::RepairChange& c : changes) {
+        log.text += changeLine(session, c);
+        nlohmann::ordered_json j;
+        j["action"] = keyOf(c.kind);
+        j["path"] = c.path;
+        j["sectors"] = c.sectors;
+        j["before"] = c.before;
+        j["after"] = c.after;
+        log.actions.push_back(std::move(j));
+    }
+    const disk::CheckReport after = disk::checkImage(opened->editor.image());
+    for (const disk::Finding& f : after.findings)
+        log.text += disk::findingText(f) + " (" + writeText(session, W_NOT_REPAIRED) + ")\n";
+    if (changes.empty()) {
+        const std::string text =
+            log.text + o.image + ": " + writeText(session, W_NOTHING_TO_REPAIR) + "\n";
+        writeStdout(session, o.json ? jsonText({{"image", o.image},
+                                                {"actions", log.actions},
+                                                {"healthy", after.healthy()}})
+                                    : text);
+        return after.healthy() ? EXIT_OK : EXIT_ERROR;
+    }
+    const int status =
+        finishChange(session, o, opened->editor, &opened->update, &opened->before, log);
+    return status == EXIT_OK && after.healthy() ? EXIT_OK : EXIT_ERROR;
+}
+
+}  // namespace korvel::cli::jobs

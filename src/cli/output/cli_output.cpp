@@ -1,0 +1,29 @@
+#include "cli/output/cli_output.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/io_error.h"
+#include "platform/safe_file.h"
+
+namespace korvel::cli::inline output {
+
+bool writeStdout(CliSession& session, std::string_view bytes) {
+    errno = 0;
+    // An empty file has no data pointer, and fwrite must not be handed a null one.
+    const std::size_t written =
+        bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (written == bytes.size() && std::fflush(stdout) == 0) return true;
+    common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno != 0 ? errno : EIO));
+    return false;
+}
+
+bool writeOutput(CliSession& session, const std::string& path, std::string_view bytes) {
+    if (path.empty() || path == "-") return writeStdout(session, bytes);
+    const int32_t code = platform::writeFileReplacing(path, bytes);
+    if (code == 0) return true;
+    session.reportError(common::ioErrorWords(code), path);
+    return false;
+}
+
+}  // namespace korvel::cli::output

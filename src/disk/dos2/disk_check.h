@@ -1,0 +1,88 @@
+#pragma once
+// Health check of a DOS 2 / MyDOS disk, read-only: the directory tree, every file's sector
+// chain, the sectors each file, directory and system area holds, and the VTOC bitmap.
+//
+// A sector belongs to the first holder that claims it: the boot sectors (1-3), the VTOC (360,
+// and 1024 on a DOS 2.5 enhanced-density disk), the directories (the sectors they read, and
+// the rest of their eight), then the files in directory order. A second claim is a cross-link.
+//
+// The work is bounded by the disk, not by its entries: every sector is followed once, entries
+// that run into a chain followed before share its tail (one finding for the first of them, one
+// summary for the rest), and each kind of finding is listed MAX_LISTED_FINDINGS times at most,
+// the rest counted in one summary.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "disk/atari_disk.h"
+#include "disk/dos2/directory_walk.h"
+
+namespace korvel::disk::inline dos2 {
+
+enum class FindingKind {
+    NoDos,             // the disk is too small for a DOS 2 directory
+    BadStart,          // an entry's first sector lies outside the disk
+    DirectoryOutside,  // a directory sector lies outside the disk
+    DirectoryShared,   // a subdirectory entry opens a directory that another entry opens
+    DirectoryBudget,   // the walk stopped: more directory sectors than any disk holds
+    ChainLoop,         // the chain comes back to one of its own sectors
+    ChainLeaves,       // the chain points past the last sector
+    ChainShort,        // the chain ends before the directory's sector count
+    CountDiffers,      // the chain is longer than the directory's sector count
+    CrossLink,         // sectors claimed by two holders
+    CrossLinkMore,     // more entries running into the same shared sectors
+    FileNumber,        // DOS 2 file number in the link bytes differs from the entry's slot
+    ByteCount,         // a sector's byte count is larger than its data area
+    UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
+    LostSectors,       // sectors the VTOC marks used that nothing holds
+    FreeCount,         // the VTOC's free count differs from its bitmap
+    MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
+    // SpartaDOS
+    LengthBeyondMap,  // the entry's length needs more data sectors than its maps hold
+    MapBeyondLength,  // the maps hold more data sectors than the entry's length needs
+    BitmapOutside,    // a bitmap sector lies outside the disk
+    BitmapUsedFree,   // sectors a holder uses that the bitmap marks free
+    BitmapLost,       // sectors the bitmap marks used that nothing holds
+};
+
+// Findings of one kind listed at most; a crafted disk could otherwise give one per entry.
+inline constexpr int32_t MAX_LISTED_FINDINGS = 256;
+
+struct Finding {
+    FindingKind kind = FindingKind::NoDos;
+    std::string path;              // the entry or holder concerned ("" for the whole disk)
+    std::string other;             // CrossLink: the other holder; MoreFindings: the kind's key
+    std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order (of a
+                                   // long shared chain only the first ones)
+    int32_t expected = 0;          // directory count, entry slot, VTOC free count, sectors
+                                   // shared (CrossLinkMore), sectors a length needs
+    int32_t actual = 0;            // chain length, file number found, bitmap free count, sectors
+                                   // shared (CrossLink), entries or findings not listed (*More*),
+                                   // sectors mapped
+};
+
+struct CheckReport {
+    std::vector<Finding> findings;
+    bool bitmapChecked = false;  // false: the VTOC layout is unknown, no bitmap findings
+    uint8_t vtocCode = 0;        // byte 0 of sector 360
+    int32_t files = 0;           // file entries checked
+    int32_t directories = 0;     // directories walked, the root included
+
+    bool healthy() const { return findings.empty(); }
+};
+
+// Checks the open disk (after SEKFORMAT and LESEPCFILE); never changes it.
+CheckReport checkDisk(const AtariDisk& disk);
+
+// The DirectoryShared finding of a subdirectory entry for which opensSharedDirectory holds.
+Finding sharedDirectoryFinding(const DirectoryTree& tree, int32_t entry);
+
+// Stable name of a finding kind for scripts ("chain_loop", "cross_link", ...).
+std::string_view findingKey(FindingKind kind);
+// One line describing the finding ("GAMES>PACMAN.COM: chain loops back to sector 45").
+std::string findingText(const Finding& finding);
+// Sectors as ascending ranges: "4-6, 9" (at most `limit` ranges, then ", ...").
+std::string sectorRanges(std::vector<int32_t> sectors, std::size_t limit = 8);
+
+}  // namespace korvel::disk::dos2

@@ -1,0 +1,164 @@
+#include "disk/image/image_save.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/io_error.h"
+
+namespace korvel::disk::inline image {
+
+namespace {
+
+// The largest image an ATR header can describe, and a little more to notice a larger file.
+constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
+
+std::string_view chars(std::span<const uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+SaveResult failed(const std::string& path, int err) {
+    return {SaveStatus::Failed, common::ioCodeFromErrno(err), path, {}, 1};
+}
+
+SaveResult refused(SaveStatus status, const std::string& path) {
+    return {status, 0, path, {}, 1};
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string linkTarget(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+SaveResult fromReplace(const platform::ReplaceResult& r, const std::string& path) {
+    switch (r.step) {
+        case platform::ReplaceStep::Done:
+            return {};
+        case platform::ReplaceStep::Owner:
+            return refused(SaveStatus::OwnerNotKept, path);
+        case platform::ReplaceStep::Aborted:
+            return refused(SaveStatus::Changed, path);
+        case platform::ReplaceStep::Temporary:
+            if (r.err == EACCES || r.err == EPERM || r.err == EROFS)
+                return refused(SaveStatus::FolderNotWritable, folderOf(path));
+            return failed(path, r.err);
+        default:
+            return failed(path, r.err);
+    }
+}
+
+// What keeps a file from being opened for a change: missing, no regular file, a link.
+std::optional<SaveResult> unusable(const std::string& path,
+                                   const std::optional<platform::FileStamp>& st, int err) {
+    if (!st) return failed(path, err);
+    if (st->isLink()) {
+        SaveResult r = refused(SaveStatus::Link, path);
+        r.other = linkTarget(path);
+        return r;
+    }
+    if (!st->isRegular()) return refused(SaveStatus::NotAFile, path);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ImageUpdate> ImageUpdate::open(const std::string& path, bool inPlace,
+                                             SaveResult& result, int lockWaitMs) {
+    result = {};
+    // Written elsewhere, the image is only read: a link to it is as good as the file.
+    const std::string file = !inPlace && !linkTarget(path).empty() ? linkTarget(path) : path;
+    const auto st = platform::stampOf(file);
+    if (auto bad = unusable(file, st, errno)) {
+        bad->path = path;
+        result = *bad;
+        return std::nullopt;
+    }
+    if (inPlace && !platform::mayWrite(path, *st)) {
+        result = refused(SaveStatus::ReadOnly, path);
+        return std::nullopt;
+    }
+    int err = 0;
+    auto lock = platform::FileLock::acquire(file, lockWaitMs, err);
+    if (!lock) {
+        result = err == EWOULDBLOCK ? refused(SaveStatus::Busy, path) : failed(path, err);
+        return std::nullopt;
+    }
+    ImageUpdate u;
+    u.path_ = path;
+    u.inPlace_ = inPlace;
+    u.lock_ = std::move(*lock);
+    if (inPlace) platform::removeStaleTemporaries(path);
+    // Taken before reading: a write during the read shows as a change at saving.
+    const auto read = platform::stampOf(u.lock_.fd());
+    if (!read) {
+        result = failed(path, errno);
+        return std::nullopt;
+    }
+    u.stamp_ = *read;
+    if (const int e = platform::readWhole(u.lock_.fd(), MAX_IMAGE_BYTES, u.bytes_)) {
+        result = failed(path, e);
+        return std::nullopt;
+    }
+    return u;
+}
+
+SaveResult ImageUpdate::save(std::span<const uint8_t> bytes, const SaveOptions& options) const {
+    if (!options.output.empty()) return saveElsewhere(bytes, options);
+    return saveInPlace(bytes, options.backup);
+}
+
+SaveResult ImageUpdate::saveInPlace(std::span<const uint8_t> bytes, bool backup) const {
+    const auto unchanged = [this] {
+        const auto now = platform::stampOf(path_);
+        return now && now->unchanged(stamp_);
+    };
+    if (!unchanged()) return refused(SaveStatus::Changed, path_);
+    if (backup) {
+        platform::ReplaceOptions o;
+        o.like = stamp_;
+        o.namedAfter = path_;
+        o.tag = "bak";
+        const std::string bak = path_ + ".bak";
+        if (SaveResult r = fromReplace(platform::replaceFile(bak, chars(bytes_), o), bak); !r.ok())
+            return r;
+    }
+    platform::ReplaceOptions o;
+    o.like = stamp_;
+    o.beforeRename = unchanged;
+    SaveResult r = fromReplace(platform::replaceFile(path_, chars(bytes), o), path_);
+    r.links = stamp_.links;
+    return r;
+}
+
+SaveResult ImageUpdate::saveElsewhere(std::span<const uint8_t> bytes,
+                                      const SaveOptions& options) const {
+    const std::string& out = options.output;
+    if (const auto target = platform::stampOf(out, true); target && target->sameFile(stamp_))
+        return refused(SaveStatus::OutputIsImage, out);
+    return saveNewImage(out, bytes, options.force);
+}
+
+SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
+    const auto there = platform::stampOf(path);
+    if (there && !replace) return refused(SaveStatus::OutputExists, path);
+    if (there && S_ISDIR(there->mode)) return failed(path, EISDIR);
+    // A file replaced on purpose is still locked against a change running on it.
+    std::optional<platform::FileLock> lock;
+    if (there && there->isRegular()) {
+        int err = 0;
+        lock = platform::FileLock::acquire(path, DEFAULT_LOCK_WAIT_MS, err);
+        if (!lock && err == EWOULDBLOCK) return refused(SaveStatus::Busy, path);
+    }
+    return fromReplace(platform::replaceFile(path, chars(bytes), {}), path);
+}
+
+}  // namespace korvel::disk::image
