@@ -5,6 +5,7 @@
 #include "app/disk_changes.h"
 #include "app/main_model.h"
 #include "disk/boot/boot_disk.h"
+#include "disk/boot/boot_disk_words.h"
 #include "disk/host/file_io.h"
 #include "lang/boot_disk_texts.h"
 
@@ -30,7 +31,7 @@ void DiskChanges::bootDisk() {
     // The program is checked before a name is asked for: most faults do not depend on the disk.
     const disk::BootDiskResult plan = disk::planBootDisk(bytes, 128);
     if (plan.fault == disk::BootDiskFault::Program) {
-        m_.p.dialogs.message(lang::bootFaultText(m_.p.sprache, plan) + "\n" + *program,
+        m_.p.dialogs.message(disk::bootFaultText(m_.p.sprache, plan) + "\n" + *program,
                              platform::Icon::Error, platform::Buttons::Ok);
         return;
     }
@@ -48,7 +49,7 @@ void DiskChanges::bootDisk() {
         return;
     }
     if (!r) {
-        m_.p.dialogs.message(lang::bootFaultText(m_.p.sprache, r) + "\n" + *program,
+        m_.p.dialogs.message(disk::bootFaultText(m_.p.sprache, r) + "\n" + *program,
                              platform::Icon::Error, platform::Buttons::Ok);
         return;
     }

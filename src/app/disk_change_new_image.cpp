@@ -6,9 +6,10 @@
 #include "app/disk_changes.h"
 #include "app/main_model.h"
 #include "common/io_error.h"
-#include "disk/dos2/disk_edit_check.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit_check.h"
 #include "disk/host/host_names.h"
+#include "platform/io_error_box.h"
 #include "platform/safe_file.h"
 
 namespace korvel::app {
@@ -123,7 +124,7 @@ std::optional<std::string> DiskChanges::exportSelected(const std::string& folder
     const std::string_view bytes(reinterpret_cast<const char*>(content.bytes.data()),
                                  content.bytes.size());
     if (const int32_t err = platform::writeFileReplacing(path, bytes)) {
-        common::IO_FEHLER(m_.p.dialogs, err);
+        platform::IO_FEHLER(m_.p.dialogs, err);
         return std::nullopt;
     }
     return path;

@@ -9,6 +9,7 @@
 #include "graphics/charset_view.h"
 #include "graphics/picture_decoders.h"
 #include "lang/desktop_texts.h"
+#include "platform/io_error_box.h"
 #include "platform/safe_file.h"
 
 namespace korvel::app {
@@ -122,7 +123,7 @@ void MainModel::MenuItemFileCopyClick() {
     const std::size_t count = I_MAX < 0 ? 0 : static_cast<std::size_t>(I_MAX) + 1;
     if (const int32_t err = platform::writeFileReplacing(*path, std::string_view(data, count));
         err != 0) {
-        common::IO_FEHLER(p.dialogs, err);
+        platform::IO_FEHLER(p.dialogs, err);
         return;
     }
     // Copied as far as the chain reads, as korvel-cli extracts it; the user learns it is short.

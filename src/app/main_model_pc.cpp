@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "disk/disk_internal.h"
 #include "lang/desktop_texts.h"
+#include "platform/io_error_box.h"
 #include "selection/list_texts.h"
 
 namespace korvel::app {
@@ -56,7 +57,7 @@ bool MainModel::checkImage(const std::string& name) {
         p.dialogs.message(lang::desktopMessage(p.sprache, lang::DESKTOP_IMAGE_GONE, name),
                           platform::Icon::Error, platform::Buttons::Ok);
     else if (p.disk.IOSTA > 0)
-        common::IO_FEHLER(p.dialogs, p.disk.IOSTA);
+        platform::IO_FEHLER(p.dialogs, p.disk.IOSTA);
     return false;
 }
 
@@ -110,7 +111,7 @@ void MainModel::PcListKeyPress(char key) {
 
 bool MainModel::changeToWorkDir() {
     if (::chdir(p.WORK_DIR.c_str()) == 0) return true;
-    common::IO_FEHLER(p.dialogs, common::ioCodeFromErrno(errno));
+    platform::IO_FEHLER(p.dialogs, common::ioCodeFromErrno(errno));
     return false;
 }
 

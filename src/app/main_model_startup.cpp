@@ -8,6 +8,7 @@
 #include "common/file_system.h"
 #include "common/io_error.h"
 #include "lang/desktop_texts.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::app {
 
@@ -53,7 +54,7 @@ void MainModel::FormCreate() {
     if (std::filesystem::exists(path, ec)) {
         Konfiguration cfg;
         if (const int32_t err = LADECFG(path, cfg); err != 0)
-            common::IO_FEHLER(p.dialogs, err);
+            platform::IO_FEHLER(p.dialogs, err);
         else
             takeSettings(p, cfg);
         return;
@@ -61,7 +62,7 @@ void MainModel::FormCreate() {
     takeSettings(p, Konfiguration{});
     if (p.startFolderReadOnly) return;
     if (const int32_t err = SCHREIBECFG(path, currentSettings(p)); err != 0)
-        common::IO_FEHLER(p.dialogs, err);
+        platform::IO_FEHLER(p.dialogs, err);
 }
 
 void MainModel::reportReadOnlyStartFolder() {
@@ -109,7 +110,7 @@ bool MainModel::MenuItemBeendenClick() {
     // ending.
     if (const int32_t err = SCHREIBECFG(configPath(p.disk.STAMMPFAD), currentSettings(p));
         err != 0 && !p.startFolderReadOnly) {
-        common::IO_FEHLER(p.dialogs, err);
+        platform::IO_FEHLER(p.dialogs, err);
         return false;
     }
     return true;

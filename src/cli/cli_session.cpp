@@ -5,6 +5,7 @@
 #include "cli/image_changed.h"
 #include "common/io_error.h"
 #include "disk/probe/boot_disk_reader.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli {
 
@@ -123,7 +124,7 @@ bool CliSession::openNamedImage(const std::string& path, bool allowSparta) {
 void CliSession::reportOpenFailure() {
     const int32_t code = atari->IOSTA;
     if (code > 0)
-        common::IO_FEHLER(dialogs, code);
+        platform::IO_FEHLER(dialogs, code);
     else
         reportError(tx(lang::ERRMSG_ROWS, 1));
 }

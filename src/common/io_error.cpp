@@ -38,10 +38,6 @@ std::string ioErrorWords(int32_t ERR) {
     return words + " (" + number + ")";
 }
 
-void IO_FEHLER(platform::Dialogs& dialogs, int32_t ERR) {
-    dialogs.message(IO_FEHLER_TEXT(ERR), platform::Icon::Error, platform::Buttons::Ok);
-}
-
 int32_t ioCodeFromErrno(int err) {
     switch (err) {
         case EACCES:

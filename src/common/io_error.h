@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialogs.h"
-
 namespace korvel::common {
 
 // Message text of an I/O error number (fixed English texts; unknown numbers as "I/O-Error #N").
@@ -12,8 +10,6 @@ std::string IO_FEHLER_TEXT(int32_t ERR);
 // IO_FEHLER_TEXT with the cause in words also for the numbers it has no text for, which are
 // errno values: "Is a directory (I/O-Error #21)".
 std::string ioErrorWords(int32_t ERR);
-// Shows IO_FEHLER_TEXT(ERR) in an error box with OK; changes no state.
-void IO_FEHLER(platform::Dialogs& dialogs, int32_t ERR);
 // errno to the error numbers the messages know: EACCES/EPERM 5, ENOSPC 101, EROFS 150,
 // ENXIO/ENODEV 152; anything else stays the errno value; 0 stays 0.
 int32_t ioCodeFromErrno(int err);

@@ -15,6 +15,7 @@
 #include "graphics/picture_file.h"
 #include "graphics/picture_print.h"
 #include "graphics/picture_window.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::graphics {
 
@@ -53,7 +54,7 @@ void TBildForm::SpeichernClick() {
     const auto path = askSavePath(folder, defaultPictureName(atariName()));
     if (!path) return;
     const int err = savePicture(picture(), QFile::encodeName(*path).toStdString());
-    if (err != 0) common::IO_FEHLER(dialogs, common::ioCodeFromErrno(err));
+    if (err != 0) platform::IO_FEHLER(dialogs, common::ioCodeFromErrno(err));
 }
 
 std::optional<QString> TBildForm::askSavePath(const QString& folder, const QString& name) {

@@ -1,7 +1,5 @@
 #include "lang/boot_disk_texts.h"
 
-#include "common/strings.h"
-
 namespace korvel::lang {
 
 const std::array<TextRow, 10> BOOT_DISK_ROWS = {{
@@ -29,10 +27,6 @@ void fill(std::string& text, std::string_view mark, std::string_view value) {
         text.replace(at, mark.size(), value);
 }
 
-std::string hex4(uint32_t value) {
-    return common::DEZTOHEX(static_cast<uint16_t>(value), 4);
-}
-
 }  // namespace
 
 std::string bootDiskText(const Sprache& sprache, BootDiskText row, std::string_view one,
@@ -41,34 +35,6 @@ std::string bootDiskText(const Sprache& sprache, BootDiskText row, std::string_v
     fill(text, "%1", one);
     fill(text, "%2", two);
     fill(text, "%3", three);
-    return text;
-}
-
-std::string bootFaultText(const Sprache& sprache, const disk::BootDiskResult& r) {
-    const std::string at = std::to_string(r.program.faultAt);
-    switch (r.fault) {
-        case disk::BootDiskFault::Program:
-            return bootDiskText(sprache,
-                                r.program.fault == disk::BootProgramFault::CutShort
-                                    ? BD_CUT_SHORT
-                                    : BD_NO_LOAD_FILE,
-                                at);
-        case disk::BootDiskFault::NoRoomForLoader:
-            return bootDiskText(sprache, BD_NO_ROOM,
-                                std::to_string(disk::bootLoaderSpan(r.loader.sectorSize)));
-        case disk::BootDiskFault::None:
-        case disk::BootDiskFault::Edit:
-            break;
-    }
-    return "";
-}
-
-std::string bootDoneText(const Sprache& sprache, const disk::BootDiskResult& r,
-                         std::string_view program) {
-    const uint32_t end = r.loader.base + disk::bootLoaderSpan(r.loader.sectorSize) - 1;
-    std::string text = bootDiskText(sprache, BD_LOADER_AT, hex4(r.loader.base), hex4(end), program);
-    if (!r.program.runGiven)
-        text += "; " + bootDiskText(sprache, BD_RUN_DEFAULT, hex4(r.program.run));
     return text;
 }
 

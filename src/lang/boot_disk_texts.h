@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "disk/boot/boot_disk.h"
 #include "lang/sprache.h"
 #include "lang/text_tables.h"
 
@@ -29,11 +28,4 @@ extern const std::array<TextRow, 10> BOOT_DISK_ROWS;
 // Row `row` with %1, %2, %3 replaced.
 std::string bootDiskText(const Sprache& sprache, BootDiskText row, std::string_view one = {},
                          std::string_view two = {}, std::string_view three = {});
-// Why `result` failed, for a fault other than Edit (whose error the caller words); "" for None.
-std::string bootFaultText(const Sprache& sprache, const disk::BootDiskResult& result);
-// The line saying where the loader went and what it runs (and the start it takes when the file
-// has no RUN address).
-std::string bootDoneText(const Sprache& sprache, const disk::BootDiskResult& result,
-                         std::string_view program);
-
 }  // namespace korvel::lang

@@ -4,6 +4,7 @@
 
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "platform/io_error_box.h"
 #include "platform/safe_file.h"
 
 namespace korvel::sector_editor {
@@ -63,7 +64,7 @@ bool COPYDISKFILE(disk::AtariDisk& disk, platform::Dialogs& dialogs, const std::
     }
     bytes.append(body.begin(), body.end());
     disk.IOSTA = platform::writeFileReplacing(NAME, bytes);
-    if (disk.IOSTA != 0) common::IO_FEHLER(dialogs, disk.IOSTA);
+    if (disk.IOSTA != 0) platform::IO_FEHLER(dialogs, disk.IOSTA);
     return disk.IOSTA == 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/charsets.h"
 #include "common/io_error.h"
+#include "platform/io_error_box.h"
 #include "support/scripted_dialogs.h"
 
 using namespace korvel::common;
@@ -75,7 +76,7 @@ TEST(IoError, TextsAndErrnoMapping) {
     EXPECT_EQ(ioCodeFromErrno(EROFS), 150);
     EXPECT_EQ(ioCodeFromErrno(ENOENT), ENOENT);
     korvel::test::ScriptedDialogs d;
-    IO_FEHLER(d, 150);
+    korvel::platform::IO_FEHLER(d, 150);
     ASSERT_EQ(d.messages.size(), 1u);
     EXPECT_EQ(d.messages[0].text, "Disk RO");
     EXPECT_EQ(d.messages[0].icon, korvel::platform::Icon::Error);

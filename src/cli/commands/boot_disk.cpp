@@ -4,10 +4,11 @@
 #include <filesystem>
 
 #include "cli/jobs/blank_disk.h"
-#include "cli/texts/boot_report.h"
 #include "cli/jobs/image_change.h"
+#include "cli/texts/boot_report.h"
 #include "common/io_error.h"
 #include "disk/host/file_io.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline commands {
 
@@ -49,7 +50,7 @@ int runBootDisk(CliSession& session, const BootDiskOptions& o) {
     std::vector<uint8_t> program;
     if (const int err = disk::fileio::readAll(o.program, MAX_PC_FILE_BYTES, program)) {
         session.reportError(writeText(session, W_READ_FAILED), o.program);
-        common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+        platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
         return EXIT_ERROR;
     }
     std::vector<std::string> formats(AUTO_FORMATS.begin(), AUTO_FORMATS.end());
@@ -96,4 +97,4 @@ void registerBootDiskCommands(CLI::App& app, CliSession& session) {
     cmd->add_flag("--json", o->json, "Report what was done as JSON");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

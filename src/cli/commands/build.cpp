@@ -5,10 +5,11 @@
 #include <filesystem>
 
 #include "cli/jobs/blank_disk.h"
-#include "cli/texts/boot_report.h"
 #include "cli/jobs/image_change.h"
+#include "cli/texts/boot_report.h"
 #include "common/io_error.h"
 #include "disk/host/file_io.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline commands {
 
@@ -80,7 +81,7 @@ private:
 
     bool readFailed(const fs::path& p, int err) {
         session_.reportError(writeText(session_, W_READ_FAILED), p.string());
-        if (err) common::IO_FEHLER(session_.dialogs, common::ioCodeFromErrno(err));
+        if (err) platform::IO_FEHLER(session_.dialogs, common::ioCodeFromErrno(err));
         return false;
     }
 
@@ -181,4 +182,4 @@ void registerBuildCommands(CLI::App& app, CliSession& session) {
     cmd->add_flag("--json", o->json, "Report what was done as JSON");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

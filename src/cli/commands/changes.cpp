@@ -8,6 +8,7 @@
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
 #include "disk/host/file_io.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline commands {
 
@@ -74,7 +75,7 @@ int runPut(CliSession& session, const PutOptions& o) {
         std::vector<uint8_t> data;
         if (const int err = disk::fileio::readAll(file, MAX_PC_FILE_BYTES, data)) {
             session.reportError(writeText(session, W_READ_FAILED), file);
-            common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+            platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
             return EXIT_ERROR;
         }
         disk::EditDone done;
@@ -195,4 +196,4 @@ void registerWriteCommands(CLI::App& app, CliSession& session) {
     }
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -7,6 +7,7 @@
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
 #include "disk/host/file_io.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline jobs {
 
@@ -77,7 +78,7 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
     std::vector<uint8_t> boot;
     if (!bootFile.empty()) {
         if (const int err = disk::fileio::readAll(bootFile, 3 * 128 + 1, boot)) {
-            common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
+            platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
             return std::nullopt;
         }
         if (boot.empty() || boot.size() % 128 != 0 || boot.size() > 3 * 128) {
@@ -89,4 +90,4 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
                                     boot);
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

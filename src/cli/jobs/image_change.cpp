@@ -3,12 +3,13 @@
 #include <map>
 
 #include "cli/output/cli_output.h"
-#include "cli/texts/identity_texts.h"
 #include "cli/output/json_output.h"
+#include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "disk/containers/packed_image.h"
-#include "disk/dos2/disk_edit_check.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit_check.h"
+#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline jobs {
 
@@ -67,7 +68,7 @@ int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
 void reportIoError(CliSession& session, const std::string& path, int32_t code) {
     const std::string context = session.dialogs.context;
     session.dialogs.context = path;
-    common::IO_FEHLER(session.dialogs, code);
+    platform::IO_FEHLER(session.dialogs, code);
     session.dialogs.context = context;
 }
 
@@ -162,4 +163,4 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
     return writeStdout(session, text) ? EXIT_OK : EXIT_ERROR;
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/io_error.h"
+#include "platform/io_error_box.h"
 #include "platform/safe_file.h"
 
 namespace korvel::cli::inline output {
@@ -14,7 +15,7 @@ bool writeStdout(CliSession& session, std::string_view bytes) {
     const std::size_t written =
         bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (written == bytes.size() && std::fflush(stdout) == 0) return true;
-    common::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno != 0 ? errno : EIO));
+    platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(errno != 0 ? errno : EIO));
     return false;
 }
 
@@ -26,4 +27,4 @@ bool writeOutput(CliSession& session, const std::string& path, std::string_view 
     return false;
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

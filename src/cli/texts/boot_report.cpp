@@ -1,5 +1,7 @@
 #include "cli/texts/boot_report.h"
 
+#include "disk/boot/boot_disk_words.h"
+
 namespace korvel::cli::inline texts {
 
 std::string bootText(const CliSession& session, lang::BootDiskText row) {
@@ -12,11 +14,11 @@ void reportBootFault(CliSession& session, const disk::BootDiskResult& result,
         failEdit(session, result.edit);
         return;
     }
-    session.reportError(lang::bootFaultText(session.sprache, result), subject);
+    session.reportError(disk::bootFaultText(session.sprache, result), subject);
 }
 
 void addBootLine(CliSession& session, ChangeLog& log, const disk::BootDiskResult& result) {
-    log.text += lang::bootDoneText(session.sprache, result, result.done.path) + "\n";
+    log.text += disk::bootDoneText(session.sprache, result, result.done.path) + "\n";
     nlohmann::ordered_json j;
     j["action"] = "boot";
     j["path"] = result.done.path;
@@ -27,4 +29,4 @@ void addBootLine(CliSession& session, ChangeLog& log, const disk::BootDiskResult
     log.actions.push_back(std::move(j));
 }
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -12,6 +12,7 @@
 #include "disk/atari_disk.h"
 #include "disk/disk_internal.h"
 #include "disk/host/file_io.h"
+#include "platform/io_error_box.h"
 #include "platform/safe_file.h"
 
 namespace korvel::disk {
@@ -71,7 +72,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
         err = working.load(imagePath(PCPFAD, NAME), header, MAX_IMAGE_BYTES - header, lead, mapped);
     if (err) {
         IOSTA = common::ioCodeFromErrno(err);
-        common::IO_FEHLER(*dialogs, IOSTA);
+        platform::IO_FEHLER(*dialogs, IOSTA);
         return;
     }
     working.resize(working.size() - (working.size() - lead) % 16);  // only whole 16-byte blocks
@@ -89,7 +90,7 @@ void AtariDisk::LESEPCFILE(const std::string& NAME) {
 bool AtariDisk::writeWorkingCopyFile() {
     if (int err = fileio::replace(workingCopyPath(), working.bytes())) {
         IOSTA = common::ioCodeFromErrno(err);
-        common::IO_FEHLER(*dialogs, IOSTA);
+        platform::IO_FEHLER(*dialogs, IOSTA);
         return false;
     }
     return true;
@@ -118,7 +119,7 @@ bool AtariDisk::WRITEATSEKTOR(int32_t S_NR) {
     if (int err = mirrored ? fileio::writeAt(workingCopyPath(), static_cast<int64_t>(offset), bytes)
                            : 0) {
         IOSTA = common::ioCodeFromErrno(err);
-        common::IO_FEHLER(*dialogs, IOSTA);
+        platform::IO_FEHLER(*dialogs, IOSTA);
         return false;
     }
     const auto at = working.bytes().begin() + static_cast<std::ptrdiff_t>(offset);
@@ -133,7 +134,7 @@ void AtariDisk::SAVEFILE(const std::string& ZK, int32_t LN) {
     std::string_view bytes(reinterpret_cast<const char*>(APUFFER.data()), count);
     if (int32_t code = platform::writeFileReplacing(ZK, bytes)) {
         IOSTA = code;
-        common::IO_FEHLER(*dialogs, code);
+        platform::IO_FEHLER(*dialogs, code);
     }
 }
 
