@@ -35,7 +35,8 @@ void DiskChanges::relist(const std::string& name, const Pick& pick) {
     p.SRT_MAX = p.disk.ATLISTE();
     m.ATARILISTNEU();
     selectPick(pick);
-    if (m.view.atariLines.empty() && p.disk.STX > 0) m.view.LabelAtariFile = selection::folderPath(p.disk);
+    if (m.view.atariLines.empty() && p.disk.STX > 0)
+        m.view.LabelAtariFile = selection::folderPath(p.disk);
     if (p.disk.STX > 0)
         p.commands.DIRBUTTONSAKTIV();
     else

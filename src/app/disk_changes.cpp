@@ -8,8 +8,8 @@
 
 #include "app/main_model.h"
 #include "common/io_error.h"
-#include "disk/dos2/disk_edit_check.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit_check.h"
 #include "disk/dos2/dos_free_count.h"
 #include "disk/host/file_io.h"
 #include "disk/host/file_stamp.h"
@@ -128,9 +128,9 @@ void DiskChanges::fail(const disk::EditError& error) {
                          ? lang::CG_UNKNOWN_DOS
                          : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
     const lang::Sprache& sp = m_.p.sprache;
-    std::string text = lang::changeMessage(sp, row, error.subject,
-                                           lang::sectorCount(sp, error.needed),
-                                           std::to_string(error.available));
+    std::string text =
+        lang::changeMessage(sp, row, error.subject, lang::sectorCount(sp, error.needed),
+                            std::to_string(error.available));
     if (error.bitmapDamaged) text += "\r\n" + lang::changeMessage(sp, lang::CG_BITMAP_DAMAGED);
     m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }

@@ -74,7 +74,8 @@ public:
     // Runs before each question that deletes or replaces (the window makes No its default).
     std::function<void()> beforeQuestion;
 
-    // How long a change waits for another program's lock on the image (see disk/image/image_save.h).
+    // How long a change waits for another program's lock on the image (see
+    // disk/image/image_save.h).
     int lockWaitMs = 3000;
 
     // --- enable rules (see above) ---

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "selection/handover.h"
 #include "common/charsets.h"
+#include "selection/handover.h"
 #include "viewers/basic_listing.h"
 #include "viewers/generator_context.h"
 

@@ -7,9 +7,9 @@
 #include "catalogue/file_text.h"
 #include "common/strings.h"
 #include "disk/atari_disk.h"
-#include "disk/image/disk_image.h"
 #include "disk/disk_reader.h"
 #include "disk/dos2/dos_volume.h"
+#include "disk/image/disk_image.h"
 #include "disk/sparta/sparta_fs.h"
 #include "viewers/file_kind.h"
 

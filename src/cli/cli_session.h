@@ -3,7 +3,7 @@
 // working copy in memory only), and the walk from an ATARIPATH to its directory entry.
 //
 // Adding commands: write src/cli/commands/<command>.cpp with one function
-//     void register<Group>Commands(CLI::App& app, CliSession& session)
+//     void register<Name>Command(CLI::App& app, CliSession& session)
 // that calls session.addCommand(...) for each command and adds the options only when that
 // returns the command (see addCommand), and add its name to the one-line list
 // KORVEL_CLI_COMMAND_FILES in main.cpp (CMake picks up commands/*.cpp by itself). A command's run
@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/texts/cli_texts.h"
 #include "cli/stderr_dialogs.h"
+#include "cli/texts/cli_texts.h"
 #include "disk/atari_disk.h"
 #include "disk/containers/loaded_image.h"
 #include "disk/containers/packed_image.h"

@@ -5,30 +5,37 @@
 #include "cli/cli_session.h"
 #include "korvel_version.h"
 
-// The command files, one line each: the function a file of commands/ defines to add its commands
-// (see cli/cli_session.h). A new command file adds its line here and nothing else.
+// The command files, one line each, in the order of the help: the function a file of commands/
+// defines to add its command (or its family of commands that share one runner; see
+// cli/cli_session.h). A new command file adds its line here and nothing else.
 #define KORVEL_CLI_COMMAND_FILES(X) \
-    X(registerImageCommands)        \
-    X(registerListCommands)         \
-    X(registerFileCommands)         \
-    X(registerRenderCommands)       \
-    X(registerViewCommands)         \
-    X(registerSectorCommands)       \
-    X(registerCheckCommands)        \
-    X(registerExtractCommands)      \
-    X(registerWriteCommands)        \
-    X(registerBuildCommands)        \
-    X(registerIndexCommands)        \
-    X(registerFindCommands)         \
-    X(registerBootCommands)         \
-    X(registerBootDiskCommands)     \
-    X(registerConvertCommands)
+    X(registerInfoCommand)          \
+    X(registerPclsCommand)          \
+    X(registerLsCommand)            \
+    X(registerGetCommand)           \
+    X(registerTextCommand)          \
+    X(registerRenderCommand)        \
+    X(registerFileViewCommands)     \
+    X(registerTreeCommand)          \
+    X(registerSectorCommand)        \
+    X(registerCheckCommand)         \
+    X(registerExtractCommand)       \
+    X(registerNewCommand)           \
+    X(registerPutCommand)           \
+    X(registerPathCommands)         \
+    X(registerBuildCommand)         \
+    X(registerIndexCommand)         \
+    X(registerFindCommand)          \
+    X(registerDupesCommand)         \
+    X(registerBootCommand)          \
+    X(registerBootDiskCommand)      \
+    X(registerConvertCommand)
 
 namespace korvel::cli::inline commands {
 #define KORVEL_CLI_DECLARE(fn) void fn(CLI::App& app, CliSession& session);
 KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_DECLARE)
 #undef KORVEL_CLI_DECLARE
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands
 
 namespace {
 

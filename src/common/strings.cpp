@@ -8,7 +8,9 @@ namespace {
 constexpr std::string_view HEXDIGITS = "0123456789ABCDEF";
 }
 
-std::string ZKETTE(char Z, uint8_t LN) { return std::string(LN, Z); }
+std::string ZKETTE(char Z, uint8_t LN) {
+    return std::string(LN, Z);
+}
 
 std::string ENTFLEER(std::string_view ZK) {
     std::string out;

@@ -9,6 +9,8 @@ void Sprache::SPRACHEWAEHLEN() {
         SPX = 2;
 }
 
-std::string_view SPRACHCODE(int item) { return item == 1 ? "en" : "de"; }
+std::string_view SPRACHCODE(int item) {
+    return item == 1 ? "en" : "de";
+}
 
 }  // namespace korvel::lang

@@ -31,7 +31,9 @@ struct Sprache {
     }
 
     // H_TAB[SPX]: the three sort-tab captions of the current language.
-    const std::array<std::string_view, 3>& H_TAB() const { return SPX == 2 ? TABELISTE : TABDLISTE; }
+    const std::array<std::string_view, 3>& H_TAB() const {
+        return SPX == 2 ? TABELISTE : TABDLISTE;
+    }
 };
 
 // The tables are constant data built into the program; kept for the start-up order of the

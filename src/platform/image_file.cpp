@@ -17,7 +17,6 @@
 
 #include "platform/safe_file.h"
 
-
 namespace korvel::platform {
 
 namespace {
@@ -57,7 +56,8 @@ bool writeSparse(int fd, std::string_view bytes) {
             end += n;
         }
         for (std::size_t done = at; done < end;) {
-            const ssize_t n = ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(done));
+            const ssize_t n =
+                ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);

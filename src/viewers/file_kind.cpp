@@ -16,7 +16,7 @@ constexpr std::size_t BASIC_HEADER = 14;
 constexpr std::size_t KOALA_HEADER = 27;
 constexpr std::size_t CHAR_BYTES = 8;
 constexpr std::size_t CHARSET_BYTES = 1024;  // 128 characters
-constexpr std::size_t MAX_LINE = 256;         // mean line length of a text at most
+constexpr std::size_t MAX_LINE = 256;        // mean line length of a text at most
 
 KindFacts facts(FileKind kind) {
     KindFacts k;
@@ -115,8 +115,7 @@ std::optional<KindFacts> text(std::span<const uint8_t> b) {
                              double(std::max<std::size_t>(1, b.size() - eol9b - lf - cr));
     // Lines of text are short: the screen editor takes at most three rows of 40 characters.
     const bool longLines = ends == 0 ? b.size() >= 80 : b.size() / ends > MAX_LINE;
-    if (share < 0.95 || printable < 0.6 || longLines)
-        return std::nullopt;
+    if (share < 0.95 || printable < 0.6 || longLines) return std::nullopt;
     KindFacts k = facts(FileKind::Text);
     k.eol = eol9b >= std::max(lf, cr) ? 0x9B : lf >= cr ? 0x0A : 0x0D;
     k.crlf = k.eol != 0x9B && crlf > 0 && crlf * 10 >= std::max(lf, cr) * 9;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "disk_boot/boot_fixture.h"
 #include "boot_loader_image.h"
 #include "disk/dos2/disk_edit_check.h"
+#include "disk_boot/boot_fixture.h"
 
 namespace korvel::test {
 namespace {

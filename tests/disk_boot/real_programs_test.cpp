@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "disk_boot/boot_fixture.h"
-#include "disk_boot/boot_run.h"
 #include "disk/dos2/directory_walk.h"
 #include "disk/files/load_file.h"
+#include "disk_boot/boot_fixture.h"
+#include "disk_boot/boot_run.h"
 #include "support/disk_fixture.h"
 #include "support/testdata.h"
 

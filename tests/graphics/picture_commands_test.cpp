@@ -1,10 +1,10 @@
 // Reading the selected Atari file for the picture and character-set views, over a built disk.
 #include "graphics/picture_commands.h"
-#include "graphics/picture_decoders.h"
 
 #include <gtest/gtest.h>
 
 #include "graphics/charset_view.h"
+#include "graphics/picture_decoders.h"
 #include "support/disk_fixture.h"
 
 namespace korvel::graphics {

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "disk/disk_reader.h"
 #include "disk/dos2/directory_walk.h"
 #include "disk/dos2/disk_check.h"
-#include "disk/disk_reader.h"
-#include "disk/host/host_names.h"
 #include "disk/dos2/shared_chain_reader.h"
+#include "disk/host/host_names.h"
 #include "selection/list_texts.h"
 #include "support/fuzz_entries.h"
 #include "support/fuzz_session.h"

@@ -2,13 +2,13 @@
 // get --boot and disasm --boot.
 #include <nlohmann/json.hpp>
 
-#include "cli/jobs/batch.h"
-#include "cli/commands/boot_views.h"
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
-#include "cli/texts/identity_texts.h"
+#include "cli/commands/boot_views.h"
+#include "cli/jobs/batch.h"
+#include "cli/output/cli_output.h"
 #include "cli/output/image_identity.h"
 #include "cli/output/json_output.h"
+#include "cli/texts/identity_texts.h"
 #include "disk/probe/boot_header.h"
 #include "viewers/asm_source.h"
 #include "viewers/disassembler.h"
@@ -144,7 +144,7 @@ int runBootDisasm(CliSession& session, const std::string& image, bool source, bo
     return complete ? EXIT_OK : bootMissing(session, load);
 }
 
-void registerBootCommands(CLI::App& app, CliSession& session) {
+void registerBootCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<BootOptions>();
     CLI::App* cmd =
         session.addCommand(app, "boot", "Show the boot header and what the OS loads at boot",
@@ -155,4 +155,4 @@ void registerBootCommands(CLI::App& app, CliSession& session) {
     cmd->add_flag("--json", o->json, "Print a JSON object (an array of them for several images)");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

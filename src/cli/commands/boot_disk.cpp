@@ -79,7 +79,7 @@ int runBootDisk(CliSession& session, const BootDiskOptions& o) {
 
 }  // namespace
 
-void registerBootDiskCommands(CLI::App& app, CliSession& session) {
+void registerBootDiskCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<BootDiskOptions>();
     CLI::App* cmd =
         session.addCommand(app, "boot-disk", "Make a new disk that boots into a binary load file",

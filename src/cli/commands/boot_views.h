@@ -13,4 +13,4 @@ int runBootGet(CliSession& session, const std::string& image, const std::string&
 // (`symbols` naming registers and OS variables).
 int runBootDisasm(CliSession& session, const std::string& image, bool source, bool symbols);
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

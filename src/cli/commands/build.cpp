@@ -165,7 +165,7 @@ int runBuild(CliSession& session, const BuildOptions& o) {
 
 }  // namespace
 
-void registerBuildCommands(CLI::App& app, CliSession& session) {
+void registerBuildCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<BuildOptions>();
     CLI::App* cmd = session.addCommand(app, "build", "Make a new disk image from a PC folder tree",
                                        [&session, o] { return runBuild(session, *o); });

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/cli_session.h"
 #include "cli/jobs/batch.h"
 #include "cli/jobs/check_repair.h"
-#include "cli/cli_session.h"
 #include "cli/output/image_identity.h"
 #include "disk/dos2/disk_check.h"
 
@@ -105,7 +105,7 @@ int runCheck(CliSession& session, const CheckOptions& o) {
 
 }  // namespace
 
-void registerCheckCommands(CLI::App& app, CliSession& session) {
+void registerCheckCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<CheckOptions>();
     CLI::App* cmd = session.addCommand(
         app, "check", "Check the directory, sector chains and VTOC of disks; --repair fixes them",
@@ -117,4 +117,4 @@ void registerCheckCommands(CLI::App& app, CliSession& session) {
     addRepairOptions(*cmd, o->repair, o->change);
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -2,11 +2,11 @@
 // plain ATR image.
 #include <sys/stat.h>
 
-#include "cli/jobs/batch.h"
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
-#include "cli/texts/identity_texts.h"
+#include "cli/jobs/batch.h"
 #include "cli/jobs/image_change.h"
+#include "cli/output/cli_output.h"
+#include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/containers/convert_image.h"
@@ -62,7 +62,7 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
 
 }  // namespace
 
-void registerConvertCommands(CLI::App& app, CliSession& session) {
+void registerConvertCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<ConvertOptions>();
     CLI::App* cmd = session.addCommand(
         app, "convert", "Write an image (packed, DiskComm, XFD) as a plain ATR image",
@@ -73,4 +73,4 @@ void registerConvertCommands(CLI::App& app, CliSession& session) {
     cmd->add_flag("--force", o->force, "Replace OUT when it exists");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <map>
 
-#include "cli/jobs/batch.h"
-#include "cli/texts/cli_error_texts.h"
 #include "cli/cli_session.h"
+#include "cli/jobs/batch.h"
 #include "cli/jobs/disk_extractor.h"
+#include "cli/texts/cli_error_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/host/host_names.h"
@@ -178,7 +178,7 @@ int runExtract(CliSession& session, const ExtractOptions& o) {
 
 }  // namespace
 
-void registerExtractCommands(CLI::App& app, CliSession& session) {
+void registerExtractCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<ExtractOptions>();
     CLI::App* cmd = session.addCommand(
         app, "extract", "Write every file of disks into a PC folder, subdirectories as folders",
@@ -194,4 +194,4 @@ void registerExtractCommands(CLI::App& app, CliSession& session) {
     cmd->add_flag("--json", o->json, "Print the results as JSON");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -1,4 +1,4 @@
-// korvel-cli hex, segments, disasm, basic and tree: the text window's generators on the command
+// korvel-cli hex, segments, disasm and basic: the text window's generators on the command
 // line. Each prints exactly the lines the window shows; the start-address box is answered with
 // --start, the segment up/down control with --segment. disasm --source writes ca65 source that
 // assembles back to the file instead.
@@ -7,16 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "cli/commands/boot_views.h"
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
-#include "cli/output/tree_listing.h"
+#include "cli/commands/boot_views.h"
 #include "cli/jobs/view_range.h"
-#include "disk/dos2/directory_walk.h"
-#include "disk/dos2/disk_check.h"
+#include "cli/output/cli_output.h"
 #include "viewers/asm_source.h"
 #include "viewers/basic_listing.h"
-#include "viewers/directory_report.h"
 #include "viewers/disassembler.h"
 #include "viewers/hex_dump.h"
 #include "viewers/segment_view.h"
@@ -37,11 +33,6 @@ struct ViewOptions {
     std::string dialect = "auto";    // basic: atari, turbo or auto (Turbo when its tokens occur)
     bool boot = false;               // disasm: the boot sectors at their load address
     CLI::Option* pathOption = nullptr;
-};
-
-struct TreeOptions {
-    std::string image;
-    uint8_t sort = 0;  // SRT: 0 directory order, 1 name, 2 extension
 };
 
 // Display modes of the text window (TYP).
@@ -125,46 +116,6 @@ int runView(CliSession& session, const ViewOptions& o, ViewMode mode) {
     return session.dialogs.errorsShown > errorsBefore ? EXIT_ERROR : EXIT_OK;
 }
 
-// What the report shows as empty directories: subdirectories that lead back to a directory
-// shown already (a loop) or whose sectors lie outside the disk, said on stderr as check says it.
-void noteDirectoryProblems(CliSession& session) {
-    const disk::DirectoryTree& tree = session.tree();
-    std::vector<disk::Finding> found;
-    for (std::size_t d = 0; d < tree.dirs.size(); ++d) {
-        const disk::DirectoryNode& node = tree.dirs[d];
-        const std::string path = tree.directoryPath(static_cast<int32_t>(d));
-        if (node.end == disk::DirectoryEnd::OutsideDisk)
-            found.push_back({disk::FindingKind::DirectoryOutside, path, "", {node.endSector}});
-    }
-    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
-        if (tree.opensSharedDirectory(static_cast<int32_t>(i)))
-            found.push_back(disk::sharedDirectoryFinding(tree, static_cast<int32_t>(i)));
-    }
-    for (const disk::Finding& f : found)
-        session.dialogs.message(disk::findingText(f), platform::Icon::Warning,
-                                platform::Buttons::Ok);
-}
-
-int runTree(CliSession& session, const TreeOptions& o) {
-    if (!session.openImage(o.image, true)) return EXIT_ERROR;
-    disk::AtariDisk& d = session.disk();
-    if (session.treeDisk()) {
-        if (!session.filesReadable() || !writeStdout(session, treeReport(session, o.sort)))
-            return EXIT_ERROR;
-        noteDirectoryProblems(session);
-        return EXIT_OK;
-    }
-    d.SRT = o.sort;
-    d.rootLevel();
-    session.handover.TYP = 5;
-    viewers::GenContext ctx(d, session.handover);
-    TextCollector lines;
-    viewers::VERZEICHNIS(ctx, lines);
-    if (!writeStdout(session, lines.text)) return EXIT_ERROR;
-    noteDirectoryProblems(session);
-    return EXIT_OK;
-}
-
 void addFileView(CLI::App& app, CliSession& session, const std::string& name,
                  const std::string& description, ViewMode mode) {
     auto o = std::make_shared<ViewOptions>();
@@ -204,19 +155,12 @@ void addFileView(CLI::App& app, CliSession& session, const std::string& name,
 
 }  // namespace
 
-void registerViewCommands(CLI::App& app, CliSession& session) {
+void registerFileViewCommands(CLI::App& app, CliSession& session) {
     addFileView(app, session, "hex", "Print a file as hex dump", HEX);
     addFileView(app, session, "segments", "Print the segments of a binary load file", SEGMENTS);
     addFileView(app, session, "disasm", "Print a file as 6502 assembler code", DISASM);
     addFileView(app, session, "basic", "Print an Atari BASIC or Turbo-BASIC XL program as listing",
                 BASIC);
-
-    auto tree = std::make_shared<TreeOptions>();
-    CLI::App* cmd = session.addCommand(app, "tree", "Print the directory report of an image",
-                                       [&session, tree] { return runTree(session, *tree); });
-    if (!cmd) return;
-    cmd->add_option("IMAGE", tree->image, "ATR or XFD disk image")->required();
-    addSortOption(*cmd, tree->sort, "Order at every level: unsorted, name or ext");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -3,10 +3,10 @@
 // Exit status 0 when everything was indexed, 1 when a folder, a DAT file or the catalogue
 // itself had a problem (reported on stderr; what could be done is kept).
 #include "catalogue/catalogue_index.h"
-#include "cli/jobs/batch.h"
-#include "cli/texts/catalogue_report.h"
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/jobs/batch.h"
+#include "cli/output/cli_output.h"
+#include "cli/texts/catalogue_report.h"
 #include "common/io_error.h"
 
 namespace korvel::cli::inline commands {
@@ -48,7 +48,7 @@ int runIndex(CliSession& session, const IndexOptions& o) {
 
 }  // namespace
 
-void registerIndexCommands(CLI::App& app, CliSession& session) {
+void registerIndexCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<IndexOptions>();
     CLI::App* cmd = session.addCommand(
         app, "index",
@@ -62,4 +62,4 @@ void registerIndexCommands(CLI::App& app, CliSession& session) {
         ->allow_extra_args(false);
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -5,10 +5,10 @@
 #include <set>
 #include <vector>
 
-#include "cli/output/atari_listing.h"
-#include "cli/jobs/batch.h"
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/jobs/batch.h"
+#include "cli/output/atari_listing.h"
+#include "cli/output/cli_output.h"
 #include "cli/output/content_kind.h"
 #include "cli/output/image_identity.h"
 #include "cli/output/tree_listing.h"
@@ -171,7 +171,7 @@ int runLs(CliSession& session, LsOptions& o) {
 
 }  // namespace
 
-void registerListCommands(CLI::App& app, CliSession& session) {
+void registerLsCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<LsOptions>();
     CLI::App* ls = session.addCommand(app, "ls", "List the Atari files of a directory",
                                       [&session, o] { return runLs(session, *o); });
@@ -195,4 +195,4 @@ void registerListCommands(CLI::App& app, CliSession& session) {
                  "text, picture, character set or data");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/output/cli_output.h"
 #include "graphics/charset_view.h"
 #include "graphics/image_files.h"
 #include "graphics/picture_view.h"
@@ -163,7 +163,7 @@ int runRender(CliSession& session, const RenderOptions& o) {
 
 }  // namespace
 
-void registerRenderCommands(CLI::App& app, CliSession& session) {
+void registerRenderCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<RenderOptions>();
     CLI::App* cmd = session.addCommand(app, "render",
                                        "Draw an Atari picture or character set as PNG, BMP or JPEG",
@@ -187,4 +187,4 @@ void registerRenderCommands(CLI::App& app, CliSession& session) {
                   "Keep the palette; ignore colour registers stored in the picture");
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

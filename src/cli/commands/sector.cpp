@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "cli/output/cli_output.h"
 #include "cli/cli_session.h"
+#include "cli/output/cli_output.h"
 #include "sector_editor/image_writer.h"
 #include "sector_editor/sector_dump.h"
 
@@ -34,7 +34,7 @@ int runSector(CliSession& session, const SectorOptions& o) {
 
 }  // namespace
 
-void registerSectorCommands(CLI::App& app, CliSession& session) {
+void registerSectorCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<SectorOptions>();
     CLI::App* cmd = session.addCommand(app, "sector", "Show one sector as hex and characters",
                                        [&session, o] { return runSector(session, *o); });
@@ -50,4 +50,4 @@ void registerSectorCommands(CLI::App& app, CliSession& session) {
             "N", "sector number"));
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands

@@ -170,4 +170,4 @@ int writeSingle(CliSession& session, const ImageOutcome& outcome, bool json) {
     return outcome.status;
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

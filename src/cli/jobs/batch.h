@@ -53,4 +53,4 @@ bool hasImageExtension(const std::string& path);
 // The length of that extension (".atr" 4, ".atr.gz" 7), 0 for none.
 std::size_t imageExtensionLength(const std::string& path);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -29,4 +29,4 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
                                           int32_t sectorSize, bool force,
                                           const std::string& bootFile);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -88,4 +88,4 @@ int runRepair(CliSession& session, const std::vector<std::string>& images,
     return status == EXIT_OK && after.healthy() ? EXIT_OK : EXIT_ERROR;
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -16,4 +16,4 @@ void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o);
 int runRepair(CliSession& session, const std::vector<std::string>& images,
               const std::vector<std::string>& folders, ChangeOptions o);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

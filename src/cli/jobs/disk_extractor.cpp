@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "cli/texts/extract_texts.h"
 #include "cli/output/tree_listing.h"
+#include "cli/texts/extract_texts.h"
 #include "common/io_error.h"
 #include "disk/host/host_names.h"
 
@@ -237,4 +237,4 @@ void DiskExtractor::summarise(const std::string& shown) {
     }
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -14,8 +14,8 @@
 
 #include "cli/jobs/safe_folder.h"
 #include "disk/atari_disk.h"
-#include "disk/dos2/directory_walk.h"
 #include "disk/disk_reader.h"
+#include "disk/dos2/directory_walk.h"
 #include "disk/dos2/shared_chain_reader.h"
 
 namespace korvel::cli::inline jobs {
@@ -84,4 +84,4 @@ private:
     void summarise(const std::string& shown);
 };
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

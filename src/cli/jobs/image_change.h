@@ -65,4 +65,4 @@ int failSave(CliSession& session, const disk::SaveResult& result);
 // An I/O error on stderr in the form "PATH: cause".
 void reportIoError(CliSession& session, const std::string& path, int32_t code);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

@@ -204,4 +204,4 @@ int SafeFolder::setModified(const std::string& name, std::time_t when) const {
     return ::utimensat(fd_, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

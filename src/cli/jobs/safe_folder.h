@@ -57,4 +57,4 @@ private:
 // without "/" or NUL.
 bool isSingleComponent(const std::string& name);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

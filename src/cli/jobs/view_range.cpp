@@ -87,4 +87,4 @@ void checkViewRange(CliSession& session, viewers::GenContext& ctx, const std::st
                            : "1-" + std::to_string(count));
 }
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

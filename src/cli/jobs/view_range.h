@@ -17,4 +17,4 @@ namespace korvel::cli::inline jobs {
 void checkViewRange(CliSession& session, viewers::GenContext& ctx, const std::string& start,
                     std::optional<int32_t> segment);
 
-}  // namespace korvel::cli::jobs
+}  // namespace korvel::cli::inline jobs

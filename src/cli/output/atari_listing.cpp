@@ -46,4 +46,4 @@ nlohmann::ordered_json entryJson(const disk::AtariDisk& disk, const disk::AFILES
     return j;
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -16,4 +16,4 @@ EntryKind entryKind(const disk::AtariDisk& disk, const disk::AFILES& entry);
 nlohmann::ordered_json entryJson(const disk::AtariDisk& disk, const disk::AFILES& entry,
                                  const std::string& path);
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

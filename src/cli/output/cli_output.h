@@ -25,4 +25,4 @@ struct TextCollector : viewers::LineSink {
     }
 };
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

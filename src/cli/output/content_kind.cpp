@@ -114,4 +114,4 @@ nlohmann::ordered_json kindJson(const viewers::KindFacts& k) {
     return j;
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -15,4 +15,4 @@ std::string kindText(const CliSession& session, const viewers::KindFacts& k);
 // {"kind": "binary_load", ..., "confidence": 1.0}
 nlohmann::ordered_json kindJson(const viewers::KindFacts& k);
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -175,4 +175,4 @@ std::string noFileSystemText(CliSession& session) {
     return text;
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

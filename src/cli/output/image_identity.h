@@ -39,4 +39,4 @@ std::string filledText(std::string_view text, const std::vector<std::string>& va
 // "$0700" (four hex digits).
 std::string hexWord(uint32_t value);
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -25,4 +25,4 @@ inline std::string jsonText(nlohmann::ordered_json j) {
     return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -233,4 +233,4 @@ std::string treeReport(CliSession& session, uint8_t sort) {
     return out;
 }
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

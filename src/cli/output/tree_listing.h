@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/jobs/batch.h"
 #include "cli/cli_session.h"
+#include "cli/jobs/batch.h"
 #include "disk/dos2/directory_walk.h"
 
 namespace korvel::cli::inline output {
@@ -40,4 +40,4 @@ ImageOutcome listTree(CliSession& session, const TreeListRequest& request);
 // sizes in bytes, then the free sectors of the bitmap.
 std::string treeReport(CliSession& session, uint8_t sort);
 
-}  // namespace korvel::cli::output
+}  // namespace korvel::cli::inline output

@@ -18,4 +18,4 @@ void reportBootFault(CliSession& session, const disk::BootDiskResult& result,
 // The line "boot loader at $0700-$08FF runs NAME" and its JSON action.
 void addBootLine(CliSession& session, ChangeLog& log, const disk::BootDiskResult& result);
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

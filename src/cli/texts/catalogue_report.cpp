@@ -32,4 +32,4 @@ std::string searchedCatalogue(const std::string& db) {
     return found.empty() ? std::string(catalogue::DEFAULT_DB_NAME) : found;
 }
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

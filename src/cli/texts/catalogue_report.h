@@ -20,4 +20,8 @@ void reportDat(CliSession& session, catalogue::DatError error, const std::string
 // (DEFAULT_DB_NAME in the current folder when there is none, which then reports it missing).
 std::string searchedCatalogue(const std::string& db);
 
-}  // namespace korvel::cli::texts
+// The help of the --db option of the commands that read the catalogue.
+inline constexpr const char* CATALOGUE_DB_HELP =
+    "The catalogue file (default korvel-index.sqlite in the current folder or above)";
+
+}  // namespace korvel::cli::inline texts

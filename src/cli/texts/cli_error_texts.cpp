@@ -7,4 +7,4 @@ const std::array<lang::TextRow, 1> CLI_ERROR_ROWS = {{
      "A file or link of that name is in the way"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

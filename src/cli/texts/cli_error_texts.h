@@ -13,4 +13,4 @@ enum CliErrorMsg : int {
 
 extern const std::array<lang::TextRow, 1> CLI_ERROR_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

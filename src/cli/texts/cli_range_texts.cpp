@@ -9,4 +9,4 @@ const std::array<lang::TextRow, 4> CLI_RANGE_ROWS = {{
     {"keine, die Datei ist keine Ladedatei", "none, the file is no binary load file"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

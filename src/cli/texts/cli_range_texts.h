@@ -17,4 +17,4 @@ enum CliRangeMsg : int {
 
 extern const std::array<lang::TextRow, 4> CLI_RANGE_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -16,4 +16,4 @@ const std::array<lang::TextRow, 11> CLI_MSG_ROWS = {{
     {"Image-Datei wurde beim Lesen verändert", "Image file changed while it was read"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

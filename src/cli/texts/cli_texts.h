@@ -25,4 +25,4 @@ enum CliMsg : int {
 
 extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

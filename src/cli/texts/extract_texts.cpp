@@ -12,4 +12,4 @@ const std::array<lang::TextRow, 3> EXTRACT_ROWS = {{
      "cross-linked: the sectors from %1 on also belong to %2"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -17,4 +17,4 @@ enum ExtractMsg : int {
 
 extern const std::array<lang::TextRow, 3> EXTRACT_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -43,4 +43,4 @@ const std::array<lang::TextRow, 29> IDENTITY_ROWS = {{
      "The name says packed, but a plain ATR would be written: choose a name ending in .atr"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -43,4 +43,4 @@ enum IdentityText : int {
 
 extern const std::array<lang::TextRow, 29> IDENTITY_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -21,4 +21,4 @@ const std::array<lang::TextRow, 16> KIND_ROWS = {{
     {"Daten", "data"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

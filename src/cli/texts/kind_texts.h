@@ -29,4 +29,4 @@ enum KindText : int {
 
 extern const std::array<lang::TextRow, 16> KIND_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

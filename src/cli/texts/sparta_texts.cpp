@@ -10,4 +10,4 @@ const std::array<lang::TextRow, 3> SPARTA_MSG_ROWS = {{
     {"Verzeichnis nur zum Teil lesbar", "Directory readable only in part"},
 }};
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -16,4 +16,4 @@ enum SpartaMsg : int {
 
 extern const std::array<lang::TextRow, 3> SPARTA_MSG_ROWS;
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -115,4 +115,4 @@ WriteMsg writeMsgFor(const disk::EditError& error) {
     return static_cast<WriteMsg>(static_cast<int>(error.kind));
 }
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

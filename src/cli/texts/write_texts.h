@@ -72,4 +72,4 @@ extern const std::array<lang::TextRow, 54> WRITE_MSG_ROWS;
 // Row of an editing error.
 WriteMsg writeMsgFor(const disk::EditError& error);
 
-}  // namespace korvel::cli::texts
+}  // namespace korvel::cli::inline texts

@@ -58,4 +58,4 @@ BootDiskResult bootIntoFile(DiskEditor& editor, int32_t first, std::span<const u
     return r;
 }
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

@@ -39,4 +39,4 @@ BootDiskResult addBootProgram(DiskEditor& editor, std::string_view dirPath, cons
 // on a fault the editor is unchanged.
 BootDiskResult bootIntoFile(DiskEditor& editor, int32_t first, std::span<const uint8_t> program);
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

@@ -86,4 +86,4 @@ std::optional<BootLoaderSetup> recogniseBootLoader(std::span<const uint8_t> boot
     return s;
 }
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

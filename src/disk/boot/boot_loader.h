@@ -1,5 +1,5 @@
 #pragma once
-// The boot loader of KORVEL's boot disks (6502 source in boot_loader/boot_loader.s): three
+// The boot loader of KORVEL's boot disks (6502 source in loader/boot_loader.s): three
 // 128-byte boot sectors that load a binary load file stored as an ordinary DOS 2 / MyDOS file
 // on the same disk and run it.
 //
@@ -37,4 +37,4 @@ std::array<uint8_t, BOOT_LOADER_BYTES> bootLoaderSectors(const BootLoaderSetup& 
 // nullopt for anything else, also for fewer than 384 bytes.
 std::optional<BootLoaderSetup> recogniseBootLoader(std::span<const uint8_t> bootSectors);
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

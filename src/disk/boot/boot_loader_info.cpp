@@ -26,4 +26,4 @@ std::optional<BootLoaderInfo> bootLoaderOnDisk(const AtariDisk& disk) {
     return info;
 }
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

@@ -18,4 +18,4 @@ struct BootLoaderInfo {
 // fewer than three sectors).
 std::optional<BootLoaderInfo> bootLoaderOnDisk(const AtariDisk& disk);
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

@@ -116,4 +116,4 @@ std::optional<uint16_t> placeBootLoader(const BootProgram& program, int32_t sect
     return std::nullopt;
 }
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

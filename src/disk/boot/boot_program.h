@@ -40,4 +40,4 @@ std::optional<uint16_t> placeBootLoader(const BootProgram& program, int32_t sect
 // True when a segment touches the pages of a loader at `base`.
 bool overlapsBootLoader(const BootProgram& program, uint16_t base, int32_t sectorSize);
 
-}  // namespace korvel::disk::boot
+}  // namespace korvel::disk::inline boot

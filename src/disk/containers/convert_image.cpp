@@ -15,4 +15,4 @@ std::vector<uint8_t> plainAtr(int32_t sectorSize, int32_t count, std::span<const
     return imageBytes(image);
 }
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

@@ -11,4 +11,4 @@ namespace korvel::disk::inline containers {
 // with 128 bytes, as ATR images keep them). Empty when `records` is too short.
 std::vector<uint8_t> plainAtr(int32_t sectorSize, int32_t count, std::span<const uint8_t> records);
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

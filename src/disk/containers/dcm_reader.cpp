@@ -178,4 +178,4 @@ Unpacked decodeDcm(std::span<const uint8_t> in) {
     return DcmDecoder(in).run();
 }
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

@@ -106,4 +106,4 @@ DiskImage presentImage(const LoadedImage& image) {
     return out;
 }
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

@@ -37,4 +37,4 @@ std::optional<LoadedImage> loadImage(std::span<const uint8_t> bytes, bool xfd);
 // The sectors the image holds in full as an exact image (for writing a plain ATR).
 DiskImage presentImage(const LoadedImage& image);
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

@@ -64,4 +64,4 @@ std::string containerName(Packing packing, bool xfd) {
     return inner;
 }
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

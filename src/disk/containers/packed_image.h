@@ -49,4 +49,4 @@ Unpacked decodeDcm(std::span<const uint8_t> in);
 // "dcm". `xfd` tells what a gzip/bzip2/xz stream holds.
 std::string containerName(Packing packing, bool xfd);
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

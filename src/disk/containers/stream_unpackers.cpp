@@ -105,4 +105,4 @@ Unpacked unxz(std::span<const uint8_t> in, std::size_t limit) {
                     rc == LZMA_STREAM_END ? UnpackFault::None : UnpackFault::Damaged);
 }
 
-}  // namespace korvel::disk::containers
+}  // namespace korvel::disk::inline containers

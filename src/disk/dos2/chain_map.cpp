@@ -102,4 +102,4 @@ std::vector<int32_t> ChainMap::sectorsFrom(int32_t s, uint8_t mask, int64_t limi
     return out;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -71,4 +71,4 @@ private:
     void settle(Layer& l, const ChainTail& after, int32_t loopStart);
 };
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

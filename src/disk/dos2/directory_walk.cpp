@@ -202,4 +202,4 @@ FileContent readEntry(const AtariDisk& disk, const RawEntry& entry) {
     return content;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

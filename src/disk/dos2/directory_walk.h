@@ -96,4 +96,4 @@ struct FileContent {
 };
 FileContent readEntry(const AtariDisk& disk, const RawEntry& entry);
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

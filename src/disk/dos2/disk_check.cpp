@@ -287,4 +287,4 @@ CheckReport checkDisk(const AtariDisk& disk) {
     return Checker(disk).run();
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -85,4 +85,4 @@ std::string findingText(const Finding& finding);
 // Sectors as ascending ranges: "4-6, 9" (at most `limit` ranges, then ", ...").
 std::string sectorRanges(std::vector<int32_t> sectors, std::size_t limit = 8);
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -140,4 +140,4 @@ std::string sectorRanges(std::vector<int32_t> sectors, std::size_t limit) {
     return out;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -560,4 +560,4 @@ EditError DiskEditor::removeDirectory(std::string_view path, EditDone* done) {
     return {};
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

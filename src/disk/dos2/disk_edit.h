@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "disk/image/disk_image.h"
 #include "disk/dos2/dos_volume.h"
 #include "disk/host/host_names.h"
+#include "disk/image/disk_image.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -218,4 +218,4 @@ private:
     uint8_t fileFlag(const std::vector<int32_t>& sectors) const;
 };
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 
-#include "disk/dos2/disk_edit.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -35,4 +35,4 @@ bool DiskEditor::pointBootAtDosSys() {
     return true;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -33,7 +33,7 @@ std::map<FindingKind, KindDamage> damage(const CheckReport& report) {
 
 }  // namespace
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2
 
 // The open disk over an image held in memory: members of the disk layer's own class.
 namespace korvel::disk {
@@ -97,4 +97,4 @@ bool worseThan(const CheckReport& after, const CheckReport& before) {
     return false;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -16,4 +16,4 @@ CheckReport checkImage(const DiskImage& image);
 // file numbers that show in sectors two files shared before are old damage too.
 bool worseThan(const CheckReport& after, const CheckReport& before);
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

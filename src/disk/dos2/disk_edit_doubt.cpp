@@ -1,8 +1,8 @@
 // Whether a disk is a sound disk of the DOS a user named: a wrong --dos would make the editor
 // read another DOS's VTOC (or a boot program's bytes) as a bitmap and give out sectors that
 // files or the system hold.
-#include "disk/dos2/disk_edit.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -49,4 +49,4 @@ std::optional<EditError> DiskEditor::dosDoubt() const {
     return std::nullopt;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -3,8 +3,8 @@
 // entries sharing one chain costs what its sectors cost.
 #include <array>
 
-#include "disk/dos2/disk_edit.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -81,4 +81,4 @@ std::vector<uint8_t> DiskEditor::chainHolders(const std::vector<ChainStart>& sta
     return holders;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

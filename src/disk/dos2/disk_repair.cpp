@@ -1,8 +1,8 @@
 // DiskEditor::repair: the fixes that need no guessing (see disk_edit.h).
 #include <algorithm>
 
-#include "disk/dos2/disk_edit.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit.h"
 #include "disk/dos2/vtoc_bitmap.h"
 
 namespace korvel::disk::inline dos2 {
@@ -189,4 +189,4 @@ std::vector<RepairChange> DiskEditor::repair() {
     return out;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -33,4 +33,4 @@ int32_t dosFreeSectors(const DiskImage& image) {
     return dosFreeSectors(image.sector(VTOC_SECTOR), image.sector(VTOC2_SECTOR), image.sectorCount);
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -20,4 +20,4 @@ int32_t dosFreeSectors(const AtariDisk& disk);
 // Of an image held for changing.
 int32_t dosFreeSectors(const DiskImage& image);
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -243,4 +243,4 @@ void AllocationMap::write(DiskImage& image, bool withTotal) {
         putWord(image.sector(VTOC2_SECTOR), VTOC2_COUNT_AT, count2_);
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

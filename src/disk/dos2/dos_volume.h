@@ -90,4 +90,4 @@ private:
     void writeBit(DiskImage& image, int32_t s) const;
 };
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -85,4 +85,4 @@ bool SharedChainReader::readRest(const RawEntry& entry, int32_t index, SharedRea
     return true;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -37,4 +37,4 @@ private:
     std::vector<int32_t> restBy_;     // the entry whose rest last passed each sector
 };
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

@@ -104,4 +104,4 @@ VtocBitmap readVtocBitmap(const AtariDisk& disk) {
     return map;
 }
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

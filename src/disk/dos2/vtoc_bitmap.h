@@ -48,4 +48,4 @@ bool isEnhancedVtoc(std::span<const uint8_t> vtoc, int32_t sectorCount);
 // sector 360 cannot be read.
 VtocBitmap readVtocBitmap(const AtariDisk& disk);
 
-}  // namespace korvel::disk::dos2
+}  // namespace korvel::disk::inline dos2

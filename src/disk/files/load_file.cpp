@@ -53,4 +53,4 @@ LoadFile parseLoadFile(std::span<const uint8_t> bytes) {
     return f;
 }
 
-}  // namespace korvel::disk::files
+}  // namespace korvel::disk::inline files

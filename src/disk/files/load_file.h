@@ -39,4 +39,4 @@ bool isLoadFile(std::span<const uint8_t> bytes);
 // without the FF FF header.
 LoadFile parseLoadFile(std::span<const uint8_t> bytes);
 
-}  // namespace korvel::disk::files
+}  // namespace korvel::disk::inline files

@@ -108,4 +108,4 @@ int writeAt(const std::string& path, int64_t offset, std::span<const uint8_t> by
     return err;
 }
 
-}  // namespace korvel::disk::host::fileio
+}  // namespace korvel::disk::inline host::fileio

@@ -29,4 +29,4 @@ int replace(const std::string& path, std::span<const uint8_t> bytes);
 // Overwrites `bytes` at `offset` of the existing file `path`; a symbolic link is refused.
 int writeAt(const std::string& path, int64_t offset, std::span<const uint8_t> bytes);
 
-}  // namespace korvel::disk::host::fileio
+}  // namespace korvel::disk::inline host::fileio

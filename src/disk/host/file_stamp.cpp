@@ -30,4 +30,4 @@ bool isImmutable(const std::string& path) {
     return immutable;
 }
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

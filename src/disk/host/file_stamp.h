@@ -23,4 +23,4 @@ int stampOf(const std::string& path, FileStamp& stamp);
 // included, may replace or change it.
 bool isImmutable(const std::string& path);
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

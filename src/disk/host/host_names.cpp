@@ -171,4 +171,4 @@ std::string HostNameSet::unique(const std::string& name) {
     return candidate;
 }
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

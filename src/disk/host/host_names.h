@@ -59,4 +59,4 @@ private:
     std::string key(const std::string& name) const;
 };
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

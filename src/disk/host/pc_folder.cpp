@@ -112,4 +112,4 @@ std::string pcListLine(const PFILES& entry) {
     return line + std::to_string(static_cast<uint32_t>(entry.SIZE));
 }
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

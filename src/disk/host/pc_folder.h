@@ -30,4 +30,4 @@ struct PcFolder {
 // characters, not bytes, so the sizes line up in the list), at least one space, and its size.
 std::string pcListLine(const PFILES& entry);
 
-}  // namespace korvel::disk::host
+}  // namespace korvel::disk::inline host

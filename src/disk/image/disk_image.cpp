@@ -128,4 +128,4 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
     return image;
 }
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

@@ -47,4 +47,4 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
 // True when an XFD file can hold this geometry (it has no header to tell the size otherwise).
 bool xfdHolds(int32_t sectorSize, int32_t sectorCount);
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

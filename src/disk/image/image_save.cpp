@@ -161,4 +161,4 @@ SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes,
     return fromReplace(platform::replaceFile(path, chars(bytes), {}), path);
 }
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

@@ -83,4 +83,4 @@ private:
 // refused unless `replace`; a link there is replaced itself, never written through.
 SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes, bool replace);
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

@@ -25,4 +25,4 @@ void reserveLarge(std::vector<uint8_t>& v, std::size_t bytes) {
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

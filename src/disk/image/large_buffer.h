@@ -12,4 +12,4 @@ namespace korvel::disk::inline image {
 // touched; only a hint (nothing changes where the system has none).
 void reserveLarge(std::vector<uint8_t>& v, std::size_t bytes);
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

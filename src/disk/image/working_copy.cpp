@@ -146,4 +146,4 @@ void WorkingCopy::useOwned() {
     assign(std::move(bytes));
 }
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

@@ -58,4 +58,4 @@ private:
     void useOwned();
 };
 
-}  // namespace korvel::disk::image
+}  // namespace korvel::disk::inline image

@@ -72,4 +72,4 @@ std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSyste
     return readerFor(disk);
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -19,4 +19,4 @@ std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
 std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSystem fs,
                                                 std::optional<LoaderFinding> loader);
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -33,4 +33,4 @@ BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header) {
     return load;
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

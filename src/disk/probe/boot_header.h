@@ -33,4 +33,4 @@ struct BootLoad {
 
 BootLoad bootLoad(const AtariDisk& disk, const BootHeader& header);
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -34,4 +34,4 @@ std::vector<uint8_t> loaderProgram(const AtariDisk& disk, const LoaderFinding& l
     return {from, from + static_cast<std::ptrdiff_t>(n)};
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -25,4 +25,4 @@ std::vector<uint8_t> diskBody(const AtariDisk& disk);
 // The program a loader carries (the bytes the image holds of it).
 std::vector<uint8_t> loaderProgram(const AtariDisk& disk, const LoaderFinding& loader);
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

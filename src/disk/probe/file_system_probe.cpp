@@ -109,4 +109,4 @@ bool recordsFreeCount(FileSystem fs) {
     return fs != FileSystem::None && fs != FileSystem::LiteDos;
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -25,4 +25,4 @@ std::string_view fileSystemKey(FileSystem fs);
 // True when the file system keeps a free count the reader can take (not LiteDOS, not none).
 bool recordsFreeCount(FileSystem fs);
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

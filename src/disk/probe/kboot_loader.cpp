@@ -24,4 +24,4 @@ std::optional<LoaderFinding> recogniseKBoot(const BootView& view) {
     return LoaderFinding{"", KBOOT_PROGRAM, length, std::min(length, present)};
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -24,4 +24,4 @@ std::optional<LoaderFinding> findLoader(const BootView& view) {
     return std::nullopt;
 }
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

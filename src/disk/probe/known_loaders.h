@@ -41,4 +41,4 @@ std::optional<LoaderFinding> findLoader(const BootView& view);
 // bytes 9-11 of sector 1.
 std::optional<LoaderFinding> recogniseKBoot(const BootView& view);
 
-}  // namespace korvel::disk::probe
+}  // namespace korvel::disk::inline probe

@@ -225,4 +225,4 @@ CheckReport checkSpartaDisk(const AtariDisk& disk) {
     return SpartaChecker(disk).run();
 }
 
-}  // namespace korvel::disk::sparta
+}  // namespace korvel::disk::inline sparta

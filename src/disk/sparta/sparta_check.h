@@ -15,4 +15,4 @@ namespace korvel::disk::inline sparta {
 // Checks the open SpartaDOS disk; never changes it.
 CheckReport checkSpartaDisk(const AtariDisk& disk);
 
-}  // namespace korvel::disk::sparta
+}  // namespace korvel::disk::inline sparta

@@ -299,4 +299,4 @@ SpartaBitmap readSpartaBitmap(const AtariDisk& disk, const SpartaBoot& boot) {
     return bitmap;
 }
 
-}  // namespace korvel::disk::sparta
+}  // namespace korvel::disk::inline sparta

@@ -93,4 +93,4 @@ struct SpartaBitmap {
 };
 SpartaBitmap readSpartaBitmap(const AtariDisk& disk, const SpartaBoot& boot);
 
-}  // namespace korvel::disk::sparta
+}  // namespace korvel::disk::inline sparta

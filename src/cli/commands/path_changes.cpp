@@ -1,31 +1,14 @@
-// korvel-cli new, put, rm, mv, lock, unlock, mkdir and rmdir: changing DOS 2 / MyDOS disks.
+// korvel-cli rm, mkdir, rmdir, lock, unlock and mv: changes of Atari paths on DOS 2 / MyDOS
+// disks, one runner for them all.
 // Every change is made in memory, checked, and written safely (see cli/jobs/image_change.h).
-#include <filesystem>
-#include <map>
+#include <functional>
 
-#include "cli/jobs/blank_disk.h"
 #include "cli/jobs/image_change.h"
-#include "common/io_error.h"
 #include "disk/disk_internal.h"
-#include "disk/host/file_io.h"
-#include "platform/io_error_box.h"
 
 namespace korvel::cli::inline commands {
 
 namespace {
-
-struct NewOptions : ChangeOptions {
-    std::string format;
-    int32_t sectors = 0;
-    int32_t sectorSize = 128;
-    std::string boot;
-};
-
-struct PutOptions : ChangeOptions {
-    std::vector<std::string> files;
-    std::string to;
-    std::string as;
-};
 
 struct PathsOptions : ChangeOptions {
     std::vector<std::string> paths;
@@ -34,57 +17,6 @@ struct PathsOptions : ChangeOptions {
     std::string path;
     std::string newName;
 };
-
-std::string fileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
-// What put's options can do about an error.
-WriteMsg putHint(const disk::EditError& error) {
-    if (error.kind == disk::EditErrorKind::BadName) return W_HINT_AS;
-    if (error.kind == disk::EditErrorKind::Exists) return W_HINT_FORCE;
-    return WriteMsg{};
-}
-
-}  // namespace
-
-namespace {
-
-int runNew(CliSession& session, const NewOptions& o) {
-    auto editor = blankDisk(session, o.image, o.format, o.sectors, o.sectorSize, o.force, o.boot);
-    if (!editor) return EXIT_ERROR;
-    ChangeLog log;
-    log.add(session, "new", W_FORMATTED, {o.image, editor->layout().usableSectors(), 0});
-    ChangeOptions out = o;
-    out.output.clear();
-    return finishChange(session, out, *editor, nullptr, nullptr, log);
-}
-
-int runPut(CliSession& session, const PutOptions& o) {
-    if (!o.as.empty() && o.files.size() != 1) {
-        session.reportError(writeText(session, W_AS_ONE_FILE));
-        return EXIT_ERROR;
-    }
-    auto opened = openForChange(session, o);
-    if (!opened) return EXIT_ERROR;
-    ChangeLog log;
-    for (const std::string& file : o.files) {
-        const std::string given = o.as.empty() ? fileName(file) : o.as;
-        const auto name = disk::typedName(given);
-        if (!name) return failEdit(session, {disk::EditErrorKind::BadName, given, 0, 0}, W_HINT_AS);
-        std::vector<uint8_t> data;
-        if (const int err = disk::fileio::readAll(file, MAX_PC_FILE_BYTES, data)) {
-            session.reportError(writeText(session, W_READ_FAILED), file);
-            platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
-            return EXIT_ERROR;
-        }
-        disk::EditDone done;
-        const disk::EditError error = opened->editor.put(o.to, *name, data, o.force, &done);
-        if (error) return failEdit(session, error, putHint(error));
-        log.add(session, "put", done.replaced ? W_REPLACED : W_ADDED, done);
-    }
-    return finishChange(session, o, opened->editor, &opened->update, &opened->before, log);
-}
 
 using PathEdit = disk::EditError (disk::DiskEditor::*)(std::string_view, disk::EditDone*);
 
@@ -128,29 +60,7 @@ void addPathsCommand(
 
 }  // namespace
 
-void registerWriteCommands(CLI::App& app, CliSession& session) {
-    auto n = std::make_shared<NewOptions>();
-    if (CLI::App* cmd = session.addCommand(app, "new", "Create a blank formatted disk image",
-                                           [&session, n] { return runNew(session, *n); })) {
-        cmd->add_option("IMAGE", n->image, "The new ATR or XFD image")->required();
-        addFormatOptions(*cmd, n->format, n->sectors, n->sectorSize);
-        cmd->add_option("--boot", n->boot, "Boot sectors to write (128, 256 or 384 bytes)");
-        cmd->add_flag("--force", n->force, "Replace an existing file");
-        cmd->add_flag("--json", n->json, "Report what was done as JSON");
-    }
-
-    auto p = std::make_shared<PutOptions>();
-    if (CLI::App* cmd = session.addCommand(app, "put", "Add PC files to a disk image",
-                                           [&session, p] { return runPut(session, *p); })) {
-        cmd->add_option("IMAGE", p->image, "ATR or XFD disk image")->required();
-        cmd->add_option("PCFILE", p->files, "PC files to add")->required();
-        cmd->add_option("--to", p->to, "Atari directory to add them to (MyDOS), e.g. GAMES");
-        cmd->add_option("--as", p->as, "Atari name of the (single) file");
-        cmd->add_flag("--force", p->force,
-                      "Replace a file of the same name (and an existing -o file)");
-        addChangeOptions(*cmd, *p, true, false);
-    }
-
+void registerPathCommands(CLI::App& app, CliSession& session) {
     const auto by = [](PathEdit fn) {
         return [fn](disk::DiskEditor& e, const std::string& path, disk::EditDone& d) {
             return (e.*fn)(path, &d);

@@ -1,22 +1,16 @@
-// korvel-cli info (geometry and state of an image) and pcls (the PC list lines of a folder).
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
+// korvel-cli info: the geometry and state of images.
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "catalogue/known_image.h"
+#include "cli/cli_session.h"
 #include "cli/jobs/batch.h"
 #include "cli/output/cli_output.h"
-#include "cli/cli_session.h"
 #include "cli/output/image_identity.h"
 #include "common/charsets.h"
-#include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/boot/boot_loader_info.h"
 #include "disk/dos2/dos_free_count.h"
-#include "disk/host/pc_folder.h"
 #include "disk/sparta/sparta_fs.h"
 
 namespace korvel::cli::inline commands {
@@ -134,34 +128,9 @@ int runInfo(CliSession& session, const InfoOptions& o) {
     return ok ? status : EXIT_ERROR;
 }
 
-// False after reporting a folder that is missing or cannot be read.
-bool checkFolder(CliSession& session, const std::string& folder) {
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        session.reportError(session.tx(lang::H_MSG_ROWS, 5), folder);
-        return false;
-    }
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        session.reportError(common::ioErrorWords(common::ioCodeFromErrno(errno)), folder);
-        return false;
-    }
-    closedir(dir);
-    return true;
-}
-
-int runPcls(CliSession& session, const std::string& folder) {
-    if (!checkFolder(session, folder)) return EXIT_ERROR;
-    auto pc = std::make_unique<disk::PcFolder>();
-    const int32_t last = pc->PCLISTE(folder.back() == '/' ? folder : folder + '/');
-    std::string out;
-    for (const std::string& line : pc->ZEIGEPCFILES(last)) out += line + '\n';
-    return writeStdout(session, out) ? EXIT_OK : EXIT_ERROR;
-}
-
 }  // namespace
 
-void registerImageCommands(CLI::App& app, CliSession& session) {
+void registerInfoCommand(CLI::App& app, CliSession& session) {
     auto info = std::make_shared<InfoOptions>();
     if (CLI::App* cmd = session.addCommand(app, "info", "Show format, geometry and free sectors",
                                            [&session, info] { return runInfo(session, *info); })) {
@@ -170,12 +139,6 @@ void registerImageCommands(CLI::App& app, CliSession& session) {
         cmd->add_flag("--json", info->json,
                       "Print a JSON object (an array of them for several images)");
     }
-
-    auto folder = std::make_shared<std::string>();
-    if (CLI::App* cmd =
-            session.addCommand(app, "pcls", "List the subfolders and disk images of a PC folder",
-                               [&session, folder] { return runPcls(session, *folder); }))
-        cmd->add_option("FOLDER", *folder, "PC folder")->required();
 }
 
-}  // namespace korvel::cli::commands
+}  // namespace korvel::cli::inline commands
