@@ -28,11 +28,9 @@ int64_t storedBytes(int32_t sectorSize, int32_t count, bool shortBoot) {
 }
 
 // Stored bytes of the sectors into records of sectorSize (boot sectors of a short-boot image
-// into the first half of theirs).
+// into the first half of theirs, the rest of those records zero as fresh room is).
 void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
-    const auto size = static_cast<std::size_t>(image.sectorSize) * image.sectorCount;
-    reserveLarge(image.records, size);
-    image.records.assign(size, 0);
+    image.records.resize(static_cast<std::size_t>(image.sectorSize) * image.sectorCount);
     std::size_t from = 0;
     for (int32_t s = 1; s <= image.sectorCount; ++s) {
         const auto n = static_cast<std::size_t>(image.storedSize(s));
@@ -94,9 +92,17 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
 }
 
 std::vector<uint8_t> imageBytes(const DiskImage& image) {
-    const int64_t body = storedBytes(image.sectorSize, image.sectorCount, image.shortBoot);
+    const ImageFileParts parts = imageParts(image);
     std::vector<uint8_t> out;
-    reserveLarge(out, static_cast<std::size_t>(body) + ATR_HEADER);
+    reserveLarge(out, parts.head.size() + parts.body.size());
+    out.insert(out.end(), parts.head.begin(), parts.head.end());
+    out.insert(out.end(), parts.body.begin(), parts.body.end());
+    return out;
+}
+
+ImageFileParts imageParts(const DiskImage& image) {
+    const int64_t body = storedBytes(image.sectorSize, image.sectorCount, image.shortBoot);
+    ImageFileParts out;
     if (image.container == Container::Atr) {
         std::array<uint8_t, 16> h = image.header;
         const int64_t paragraphs = body / 16;
@@ -107,12 +113,16 @@ std::vector<uint8_t> imageBytes(const DiskImage& image) {
         h[4] = static_cast<uint8_t>(image.sectorSize & 0xFF);
         h[5] = static_cast<uint8_t>(image.sectorSize >> 8);
         h[6] = static_cast<uint8_t>((paragraphs >> 16) & 0xFF);
-        out.insert(out.end(), h.begin(), h.end());
+        out.head.assign(h.begin(), h.end());
     }
-    for (int32_t s = 1; s <= image.sectorCount; ++s) {
+    // Only boot sectors are stored shorter than their records.
+    const int32_t shortened = image.shortBoot ? std::min(image.sectorCount, BOOT_SECTORS) : 0;
+    for (int32_t s = 1; s <= shortened; ++s) {
         const auto rec = image.sector(s);
-        out.insert(out.end(), rec.begin(), rec.begin() + image.storedSize(s));
+        out.head.insert(out.head.end(), rec.begin(), rec.begin() + image.storedSize(s));
     }
+    out.body = std::span<const uint8_t>(image.records)
+                   .subspan(static_cast<std::size_t>(shortened) * image.sectorSize);
     return out;
 }
 
@@ -122,9 +132,8 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
     image.sectorSize = sectorSize;
     image.sectorCount = sectorCount;
     image.shortBoot = container == Container::Atr && sectorSize == 256;
-    const auto size = static_cast<std::size_t>(sectorSize) * sectorCount;
-    reserveLarge(image.records, size);
-    image.records.assign(size, 0);
+    // Fresh room is zero: only the sectors written later are ever touched.
+    image.records.resize(static_cast<std::size_t>(sectorSize) * sectorCount);
     return image;
 }
 

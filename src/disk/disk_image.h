@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "disk/large_buffer.h"
+
 namespace korvel::disk {
 
 enum class Container { Atr, Xfd };
@@ -22,7 +24,7 @@ struct DiskImage {
     bool shortBoot = false;            // 256-byte sectors, sectors 1-3 stored with 128 bytes
     int32_t sectorSize = 128;
     int32_t sectorCount = 0;
-    std::vector<uint8_t> records;  // sectorCount * sectorSize bytes
+    ZeroBytes records;  // sectorCount * sectorSize bytes
 
     // The record of sector `n`; empty outside 1..sectorCount.
     std::span<uint8_t> sector(int32_t n);
@@ -39,6 +41,14 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd);
 // The file bytes of the image: ATR header (paragraph count and sector size set from the
 // geometry) or nothing for an XFD, then the sectors as stored.
 std::vector<uint8_t> imageBytes(const DiskImage& image);
+
+// The same bytes in two parts, `head` then `body`, the sectors not copied: the ATR header and
+// the boot sectors of a short-boot image as stored, then the records from there on.
+struct ImageFileParts {
+    std::vector<uint8_t> head;
+    std::span<const uint8_t> body;  // into the image's records: valid while they are
+};
+ImageFileParts imageParts(const DiskImage& image);
 
 // A new image of zero sectors. XFD only for the sizes an XFD can hold (see xfdHolds); a
 // double-density ATR stores sectors 1-3 with 128 bytes.

@@ -1,8 +1,10 @@
-// Huge pages for the buffers of large images (see large_buffer.h).
+// Huge pages and fresh zeroed memory for the buffers of large images (see large_buffer.h).
 #include "disk/large_buffer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace korvel::disk {
 
@@ -23,6 +25,23 @@ void reserveLarge(std::vector<uint8_t>& v, std::size_t bytes) {
     const auto from = reinterpret_cast<std::uintptr_t>(v.data()) & ~(page - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(v.data()) + v.capacity()) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// Blocks of two huge pages and more are mappings of their own: the system gives their pages
+// zeroed on first touch, and pages only read share its one zero page.
+void* allocateZeroed(std::size_t bytes) {
+    if (bytes < 2 * HUGE_PAGE) return std::calloc(bytes ? bytes : 1, 1);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void releaseZeroed(void* p, std::size_t bytes) {
+    if (bytes < 2 * HUGE_PAGE)
+        std::free(p);
+    else
+        ::munmap(p, bytes);
 }
 
 }  // namespace korvel::disk

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -252,6 +253,28 @@ TEST_F(ImageSave, ANewImageNeverReplacesAFileUnasked) {
     EXPECT_EQ(missing.path, (folder.path() / "no/such.atr").string());
     EXPECT_TRUE(disk::saveNewImage(notes.string(), NEW, true).ok());
     EXPECT_EQ(readBytes(notes), NEW);
+}
+
+// A new image given as a header and sectors in place: zero blocks are left out of the write,
+// so data just before and after them, at a piece's edge and in a last short block must land
+// where it belongs, and zeros at the end must keep the file's length.
+TEST_F(ImageSave, PiecesLandOneAfterTheOtherAroundTheBlocksOfZeros) {
+    std::vector<uint8_t> head(400, 0x96);
+    std::vector<uint8_t> body(5 * 4096 + 1000, 0);
+    body[0] = 1;                     // right at the piece's edge
+    body[4096 * 2 - 1] = 2;          // the last byte of a block between zero blocks
+    body[4096 * 3 + 7] = 3;          // alone in a block
+    body[5 * 4096 + 999 - 500] = 4;  // in the last, short block
+    for (const std::size_t tail : {std::size_t{0}, std::size_t{3000}}) {
+        std::vector<uint8_t> more(tail, 0);
+        const std::array<std::span<const uint8_t>, 4> pieces{head, {}, body, more};
+        const fs::path out = folder.path() / ("NEW" + std::to_string(tail) + ".ATR");
+        ASSERT_TRUE(disk::saveNewImage(out.string(), pieces, false).ok());
+        std::vector<uint8_t> expected = head;
+        expected.insert(expected.end(), body.begin(), body.end());
+        expected.insert(expected.end(), more.begin(), more.end());
+        EXPECT_EQ(readBytes(out), expected) << tail;
+    }
 }
 
 }  // namespace
