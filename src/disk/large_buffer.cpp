@@ -10,6 +10,7 @@ namespace korvel::disk {
 
 namespace {
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;  // x86-64 and arm64: 2 MB
+constexpr std::size_t MAPPED_FROM = std::size_t{64} << 10;
 }  // namespace
 
 void reserveLarge(std::vector<uint8_t>& v, std::size_t bytes) {
@@ -27,18 +28,19 @@ void reserveLarge(std::vector<uint8_t>& v, std::size_t bytes) {
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
-// Blocks of two huge pages and more are mappings of their own: the system gives their pages
-// zeroed on first touch, and pages only read share its one zero page.
+// Blocks of 64 KB and more are mappings of their own: the system gives their pages zeroed on
+// first touch, so pages never touched cost nothing (calloc may clear reused or fresh heap room
+// by hand). From two huge pages on, huge pages are asked for.
 void* allocateZeroed(std::size_t bytes) {
-    if (bytes < 2 * HUGE_PAGE) return std::calloc(bytes ? bytes : 1, 1);
+    if (bytes < MAPPED_FROM) return std::calloc(bytes ? bytes : 1, 1);
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
-    ::madvise(p, bytes, MADV_HUGEPAGE);
+    if (bytes >= 2 * HUGE_PAGE) ::madvise(p, bytes, MADV_HUGEPAGE);
     return p;
 }
 
 void releaseZeroed(void* p, std::size_t bytes) {
-    if (bytes < 2 * HUGE_PAGE)
+    if (bytes < MAPPED_FROM)
         std::free(p);
     else
         ::munmap(p, bytes);

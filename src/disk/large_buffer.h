@@ -56,6 +56,8 @@ struct ZeroedAllocator {
     }
 };
 
-using ZeroBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+template <class T>
+using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+using ZeroBytes = ZeroedVector<uint8_t>;
 
 }  // namespace korvel::disk
