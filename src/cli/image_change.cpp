@@ -1,6 +1,5 @@
 #include "cli/image_change.h"
 
-#include <array>
 #include <map>
 
 #include "cli/cli_output.h"
@@ -142,7 +141,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
     const std::string target = o.output.empty() ? o.image : o.output;
     // Written from where the sectors lie: a copy of a large image costs more than the change.
     const disk::ImageFileParts parts = disk::imageParts(editor.image());
-    const std::array<std::span<const uint8_t>, 2> pieces{parts.head, parts.body};
+    const std::vector<disk::ImagePiece> pieces = parts.pieces();
     const bool backup = o.backup && o.output.empty() && update;
     const disk::SaveResult saved = update ? update->save(pieces, {o.output, o.force, backup})
                                           : disk::saveNewImage(o.image, pieces, o.force);

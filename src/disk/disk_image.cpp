@@ -39,16 +39,38 @@ void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
     }
 }
 
+// Runs of the records from sector `from` on: the written sectors as they are, the ones a blank
+// image never handed out as zeros.
+std::vector<ImagePiece> recordPieces(const DiskImage& image, int32_t from) {
+    const auto records = std::span<const uint8_t>(image.records);
+    const auto at = [&](int32_t s) { return static_cast<std::size_t>(s - 1) * image.sectorSize; };
+    if (image.written.empty()) return {{records.subspan(at(from)), 0}};
+    const auto written = [&](int32_t s) { return image.written[static_cast<std::size_t>(s)]; };
+    std::vector<ImagePiece> out;
+    for (int32_t s = from; s <= image.sectorCount;) {
+        const int32_t dataFrom = s;
+        while (s <= image.sectorCount && written(s)) ++s;
+        const int32_t zerosFrom = s;
+        while (s <= image.sectorCount && !written(s)) ++s;
+        out.push_back(
+            {records.subspan(at(dataFrom), at(zerosFrom) - at(dataFrom)), at(s) - at(zerosFrom)});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::span<uint8_t> DiskImage::sector(int32_t n) {
     if (n < 1 || n > sectorCount) return {};
+    if (!written.empty()) written[static_cast<std::size_t>(n)] = true;
     const auto size = static_cast<std::size_t>(sectorSize);
     return std::span<uint8_t>(records).subspan(static_cast<std::size_t>(n - 1) * size, size);
 }
 
 std::span<const uint8_t> DiskImage::sector(int32_t n) const {
-    return const_cast<DiskImage*>(this)->sector(n);
+    if (n < 1 || n > sectorCount) return {};
+    const auto size = static_cast<std::size_t>(sectorSize);
+    return std::span<const uint8_t>(records).subspan(static_cast<std::size_t>(n - 1) * size, size);
 }
 
 int32_t DiskImage::storedSize(int32_t n) const {
@@ -92,11 +114,22 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
 }
 
 std::vector<uint8_t> imageBytes(const DiskImage& image) {
+    std::size_t size = 0;
     const ImageFileParts parts = imageParts(image);
+    const std::vector<ImagePiece> pieces = parts.pieces();
+    for (const ImagePiece& p : pieces) size += p.bytes.size() + p.zeros;
     std::vector<uint8_t> out;
-    reserveLarge(out, parts.head.size() + parts.body.size());
-    out.insert(out.end(), parts.head.begin(), parts.head.end());
-    out.insert(out.end(), parts.body.begin(), parts.body.end());
+    reserveLarge(out, size);
+    for (const ImagePiece& p : pieces) {
+        out.insert(out.end(), p.bytes.begin(), p.bytes.end());
+        out.resize(out.size() + p.zeros, 0);
+    }
+    return out;
+}
+
+std::vector<ImagePiece> ImageFileParts::pieces() const {
+    std::vector<ImagePiece> out{{head, 0}};
+    out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
@@ -121,8 +154,7 @@ ImageFileParts imageParts(const DiskImage& image) {
         const auto rec = image.sector(s);
         out.head.insert(out.head.end(), rec.begin(), rec.begin() + image.storedSize(s));
     }
-    out.body = std::span<const uint8_t>(image.records)
-                   .subspan(static_cast<std::size_t>(shortened) * image.sectorSize);
+    out.body = recordPieces(image, shortened + 1);
     return out;
 }
 
@@ -132,8 +164,10 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
     image.sectorSize = sectorSize;
     image.sectorCount = sectorCount;
     image.shortBoot = container == Container::Atr && sectorSize == 256;
-    // Fresh room is zero: only the sectors written later are ever touched.
+    // Fresh room is zero: only the sectors written later are ever touched, and only those
+    // need writing to a file.
     image.records.resize(static_cast<std::size_t>(sectorSize) * sectorCount);
+    image.written.assign(static_cast<std::size_t>(sectorCount) + 1, false);
     return image;
 }
 

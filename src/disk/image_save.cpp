@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,15 +21,15 @@ std::string_view chars(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-std::vector<std::string_view> chars(BytePieces pieces) {
-    std::vector<std::string_view> out;
-    for (const auto piece : pieces) out.push_back(chars(piece));
+std::vector<platform::FilePiece> chars(BytePieces pieces) {
+    std::vector<platform::FilePiece> out;
+    for (const ImagePiece& piece : pieces) out.push_back({chars(piece.bytes), piece.zeros});
     return out;
 }
 
 // One piece: all of `bytes`.
-BytePieces whole(const std::span<const uint8_t>& bytes) {
-    return {&bytes, 1};
+std::array<ImagePiece, 1> whole(std::span<const uint8_t> bytes) {
+    return {ImagePiece{bytes, 0}};
 }
 
 SaveResult failed(const std::string& path, int err) {

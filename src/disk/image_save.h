@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/disk_image.h"
 #include "platform/image_file.h"
 
 namespace korvel::disk {
@@ -52,7 +53,7 @@ struct SaveOptions {
 
 // A file's bytes as pieces that follow one another: a large image is written from where its
 // sectors lie (see imageParts in disk_image.h) rather than copied behind its header first.
-using BytePieces = std::span<const std::span<const uint8_t>>;
+using BytePieces = std::span<const ImagePiece>;
 
 // How long a change waits for another program's lock on the image.
 inline constexpr int DEFAULT_LOCK_WAIT_MS = 10000;

@@ -70,14 +70,14 @@ bool writeNonZero(int fd, std::string_view bytes, std::size_t offset) {
 // that are all zero: the file is first set to its whole length, which reads as zeros. A large
 // disk is mostly empty sectors, and copying them into the kernel cost more than building the
 // disk.
-bool writeSparse(int fd, std::span<const std::string_view> pieces) {
+bool writeSparse(int fd, std::span<const FilePiece> pieces) {
     std::size_t size = 0;
-    for (const std::string_view piece : pieces) size += piece.size();
+    for (const FilePiece& piece : pieces) size += piece.bytes.size() + piece.zeros;
     if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
     std::size_t offset = 0;
-    for (const std::string_view piece : pieces) {
-        if (!writeNonZero(fd, piece, offset)) return false;
-        offset += piece.size();
+    for (const FilePiece& piece : pieces) {
+        if (!writeNonZero(fd, piece.bytes, offset)) return false;
+        offset += piece.bytes.size() + piece.zeros;
     }
     return true;
 }
@@ -245,10 +245,11 @@ int readWhole(int fd, std::size_t maxBytes, std::vector<uint8_t>& out) {
 
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
                           const ReplaceOptions& options) {
-    return replaceFileWith(path, std::span<const std::string_view>(&bytes, 1), options);
+    const FilePiece whole{bytes, 0};
+    return replaceFileWith(path, std::span<const FilePiece>(&whole, 1), options);
 }
 
-ReplaceResult replaceFileWith(const std::string& path, std::span<const std::string_view> pieces,
+ReplaceResult replaceFileWith(const std::string& path, std::span<const FilePiece> pieces,
                               const ReplaceOptions& options) {
     const std::string folder = folderOf(path);
     const std::string after = options.namedAfter.empty() ? path : options.namedAfter;
