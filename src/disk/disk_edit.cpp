@@ -185,8 +185,9 @@ void DiskEditor::scanHeld() {
     const std::vector<uint8_t> files = chainHolders(chainStarts(nullptr));
     crossed_.assign(held_.size(), false);
     for (std::size_t s = 1; s < held_.size(); ++s) {
-        if (held_[s] == NONE && files[s] != 0) held_[s] = FILE_DATA;
-        crossed_[s] = held_[s] == SYSTEM && files[s] != 0;
+        if (files[s] == 0) continue;  // most sectors of a large disk
+        if (held_[s] == NONE) held_[s] = FILE_DATA;
+        crossed_[s] = held_[s] == SYSTEM;
     }
     cursor_ = 1;
 }
