@@ -17,6 +17,7 @@
 #include "disk/disk_image.h"
 #include "disk/dos_volume.h"
 #include "disk/host_names.h"
+#include "disk/large_buffer.h"
 
 namespace korvel::disk {
 
@@ -169,7 +170,8 @@ private:
     DiskImage image_;
     DosLayout layout_;
     AllocationMap map_;
-    std::vector<uint8_t> held_;  // who holds each sector: nobody, a file, the system or a directory
+    // who holds each sector: nobody, a file, the system or a directory
+    ZeroedVector<uint8_t> held_;
     std::vector<bool> crossed_;  // directory sectors a file's chain also runs through
     int32_t cursor_ = 1;         // no free sector lies below it
 
