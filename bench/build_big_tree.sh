@@ -29,10 +29,21 @@ build_once() {  # prints "cpu wall" in seconds of one build into a new image
     awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }' "$work/time"
 }
 
+start_once() {  # prints "cpu wall" of a run that only starts: loading the shared libraries
+    local TIMEFORMAT='%U %S %R'
+    { time "$cli" --version >/dev/null; } 2> "$work/time"
+    awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }' "$work/time"
+}
+
+median_of() {  # the median line of "cpu wall" lines on stdin
+    sort -n > "$work/times"
+    sed -n "$(( (runs + 1) / 2 ))p" "$work/times"
+}
+
 build_once >/dev/null  # warm the page cache and the loader
-for ((i = 0; i < runs; i++)); do build_once; done | sort -n > "$work/times"
-median=$(( (runs + 1) / 2 ))
-read -r cpu wall < <(sed -n "${median}p" "$work/times")
+read -r cpu wall < <(for ((i = 0; i < runs; i++)); do build_once; done | median_of)
 echo "korvel-cli build, 1 MB tree into 65535 x 256 MyDOS: median of $runs runs:" \
      "${cpu} s CPU, ${wall} s wall (target: at most 0.018 s CPU)"
+read -r cpu wall < <(for ((i = 0; i < runs; i++)); do start_once; done | median_of)
+echo "of which start-up alone (korvel-cli --version): ${cpu} s CPU"
 "$cli" check "$work/big.atr" >/dev/null && echo "the built image checks healthy"

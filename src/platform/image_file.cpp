@@ -39,13 +39,11 @@ FileStamp stampFrom(const struct stat& st) {
     return s;
 }
 
-// Writes `bytes` to the new, empty file `fd` leaving out the blocks that are all zero: the file
-// is first set to its whole length, which reads as zeros. A large disk is mostly empty sectors,
-// and copying them into the kernel cost more than building the disk.
-bool writeSparse(int fd, std::string_view bytes) {
+// Writes `bytes` at `offset` of the file `fd`, which reads as zeros there, leaving out the
+// blocks that are all zero.
+bool writeNonZero(int fd, std::string_view bytes, std::size_t offset) {
     constexpr std::size_t BLOCK = 4096;
     static const std::array<char, BLOCK> zeros{};
-    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
     std::size_t at = 0;
     while (at < bytes.size()) {
         // A run of blocks holding data, written at once.
@@ -57,12 +55,28 @@ bool writeSparse(int fd, std::string_view bytes) {
         }
         for (std::size_t done = at; done < end;) {
             const ssize_t n =
-                ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(done));
+                ::pwrite(fd, bytes.data() + done, end - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             done += static_cast<std::size_t>(n);
         }
         at = end < bytes.size() ? end + std::min(BLOCK, bytes.size() - end) : end;
+    }
+    return true;
+}
+
+// Writes the pieces, one after the other, to the new, empty file `fd` leaving out the blocks
+// that are all zero: the file is first set to its whole length, which reads as zeros. A large
+// disk is mostly empty sectors, and copying them into the kernel cost more than building the
+// disk.
+bool writeSparse(int fd, std::span<const FilePiece> pieces) {
+    std::size_t size = 0;
+    for (const FilePiece& piece : pieces) size += piece.bytes.size() + piece.zeros;
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+    std::size_t offset = 0;
+    for (const FilePiece& piece : pieces) {
+        if (!writeNonZero(fd, piece.bytes, offset)) return false;
+        offset += piece.bytes.size() + piece.zeros;
     }
     return true;
 }
@@ -230,6 +244,12 @@ int readWhole(int fd, std::size_t maxBytes, std::vector<uint8_t>& out) {
 
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
                           const ReplaceOptions& options) {
+    const FilePiece whole{bytes, 0};
+    return replaceFileWith(path, std::span<const FilePiece>(&whole, 1), options);
+}
+
+ReplaceResult replaceFileWith(const std::string& path, std::span<const FilePiece> pieces,
+                              const ReplaceOptions& options) {
     const std::string folder = folderOf(path);
     const std::string after = options.namedAfter.empty() ? path : options.namedAfter;
     std::string name =
@@ -243,7 +263,7 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
         const NoFileSizeSignal noSignal;
         if (!takeOwnerAndMode(fd, options.like))
             result = {ReplaceStep::Owner, errno};
-        else if (!writeSparse(fd, bytes) || fsync(fd) != 0)
+        else if (!writeSparse(fd, pieces) || fsync(fd) != 0)
             result = {ReplaceStep::Write, errno};
     }
     if (result.ok() && options.beforeRename && !options.beforeRename())

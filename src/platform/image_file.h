@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,16 @@ struct ReplaceResult {
 // and it is removed.
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
                           const ReplaceOptions& options);
+// A stretch of a file: `bytes`, then `zeros` bytes of zero.
+struct FilePiece {
+    std::string_view bytes;
+    std::size_t zeros = 0;
+};
+// The same with the file's bytes given as pieces that follow one another, so that a large
+// buffer is written where it lies rather than copied behind a header first, and stretches known
+// to be zero are not even looked at.
+ReplaceResult replaceFileWith(const std::string& path, std::span<const FilePiece> pieces,
+                              const ReplaceOptions& options);
 
 // Removes the temporaries of changes of `path` whose writer is gone (see above).
 void removeStaleTemporaries(const std::string& path);

@@ -240,6 +240,19 @@ TEST_F(CliWrite, BuildRefusesWhatTheFormatCannotHoldAndWritesNothing) {
     EXPECT_FALSE(fs::exists(at("b.atr")));
 }
 
+// A link to a folder is no folder to walk into (this one leads in a circle): it is refused as
+// a file that cannot be read, and nothing is written.
+TEST_F(CliWrite, BuildDoesNotFollowALinkToAFolder) {
+    const fs::path tree = at("tree");
+    fs::create_directories(tree / "SUB");
+    spill(tree / "SUB" / "X", "x");
+    fs::create_directory_symlink(tree, tree / "SUB" / "LOOP");
+    const CliRun r = runCli({"build", tree.string(), at("c.atr").string(), "--format", "mydos-dd"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("LOOP"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(at("c.atr")));
+}
+
 }  // namespace
 }  // namespace korvel::test
 

@@ -318,5 +318,50 @@ TEST(DiskEdit, EntriesInADirectorySectorAFileRunsThroughAreNotWritten) {
     EXPECT_EQ(damaged.bytes(), before);
 }
 
+// A new disk is written leaving out the sectors it never handed out for writing: after every
+// kind of change the pieces must still give each sector as stored, and a large disk with a
+// few files must leave most of itself out.
+TEST(NewDiskPieces, GiveEverySectorAsStoredAfterEveryKindOfChange) {
+    for (const FormatCase c :
+         {FormatCase{DosKind::MyDos, 256, 65535, ""}, FormatCase{DosKind::Dos25, 128, 1040, ""},
+          FormatCase{DosKind::MyDos, 128, 720, ""}}) {
+        SCOPED_TRACE(std::to_string(c.sectors) + " x " + std::to_string(c.sectorSize));
+        const std::vector<uint8_t> boot(384, 0xA5);
+        auto e = disk::DiskEditor::format(*disk::layoutFor(c.kind, c.sectorSize, c.sectors),
+                                          disk::Container::Atr, boot);
+        ASSERT_FALSE(e.put("", nameOf("DOS.SYS"), pattern(5000), false));
+        ASSERT_FALSE(e.put("", nameOf("GONE"), pattern(3000), false));
+        ASSERT_FALSE(e.put("", nameOf("KEPT"), pattern(20000), false));
+        const std::string dir = c.kind == DosKind::MyDos ? "SUB" : "";
+        if (!dir.empty()) {
+            ASSERT_FALSE(e.makeDirectory(dir));
+        }
+        ASSERT_FALSE(e.put(dir, nameOf("INNER"), pattern(700), false));
+        ASSERT_FALSE(e.remove("GONE"));
+        ASSERT_FALSE(e.rename("KEPT", nameOf("MOVED")));
+        ASSERT_FALSE(e.setLocked("MOVED", true));
+        e.pointBootAtDosSys();
+        e.repair();
+        const disk::DiskImage& image = e.image();
+        const disk::ImageFileParts parts = disk::imageParts(image);
+        std::vector<uint8_t> file;
+        std::size_t zeros = 0;
+        for (const disk::ImagePiece& p : parts.pieces()) {
+            file.insert(file.end(), p.bytes.begin(), p.bytes.end());
+            file.resize(file.size() + p.zeros, 0);
+            zeros += p.zeros;
+        }
+        std::vector<uint8_t> stored(file.begin(), file.begin() + 16);
+        for (int32_t s = 1; s <= image.sectorCount; ++s) {
+            const auto rec = image.sector(s);
+            stored.insert(stored.end(), rec.begin(), rec.begin() + image.storedSize(s));
+        }
+        EXPECT_EQ(file, stored);
+        if (c.sectors == 65535) {
+            EXPECT_GT(zeros, file.size() * 9 / 10);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvel::test

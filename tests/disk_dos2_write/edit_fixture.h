@@ -44,7 +44,8 @@ inline std::optional<std::vector<uint8_t>> readBack(const disk::DiskImage& image
     platform::SilentDialogs dialogs;
     lang::Sprache sprache;
     auto d = std::make_unique<disk::AtariDisk>(dialogs, sprache);
-    d->useSectors(image.sectorSize, image.sectorCount, image.records);
+    d->useSectors(image.sectorSize, image.sectorCount,
+                  {image.records.begin(), image.records.end()});
     const disk::DirectoryTree tree = disk::walkDirectories(*d);
     for (std::size_t i = 0; i < tree.entries.size(); ++i)
         if (tree.entries[i].isFile() && tree.displayPath(static_cast<int32_t>(i)) == path) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -252,6 +253,33 @@ TEST_F(ImageSave, ANewImageNeverReplacesAFileUnasked) {
     EXPECT_EQ(missing.path, (folder.path() / "no/such.atr").string());
     EXPECT_TRUE(disk::saveNewImage(notes.string(), NEW, true).ok());
     EXPECT_EQ(readBytes(notes), NEW);
+}
+
+// A new image given as a header and sectors in place: zero blocks are left out of the write,
+// and stretches known to be zero are not written at all, so data just before and after them,
+// at a piece's edge and in a last short block must land where it belongs, and zeros at the end
+// must keep the file's length.
+TEST_F(ImageSave, PiecesLandOneAfterTheOtherAroundTheZeros) {
+    std::vector<uint8_t> head(400, 0x96);
+    std::vector<uint8_t> body(5 * 4096 + 1000, 0);
+    body[0] = 1;                     // right at the piece's edge
+    body[4096 * 2 - 1] = 2;          // the last byte of a block between zero blocks
+    body[4096 * 3 + 7] = 3;          // alone in a block
+    body[5 * 4096 + 999 - 500] = 4;  // in the last, short block
+    const std::vector<uint8_t> last(300, 0x5A);
+    for (const std::size_t tail : {std::size_t{0}, std::size_t{3000}}) {
+        const std::array<disk::ImagePiece, 4> pieces{
+            {{head, 0}, {{}, 100}, {body, 5000}, {last, tail}}};
+        const fs::path out = folder.path() / ("NEW" + std::to_string(tail) + ".ATR");
+        ASSERT_TRUE(disk::saveNewImage(out.string(), pieces, false).ok());
+        std::vector<uint8_t> expected = head;
+        expected.resize(expected.size() + 100, 0);
+        expected.insert(expected.end(), body.begin(), body.end());
+        expected.resize(expected.size() + 5000, 0);
+        expected.insert(expected.end(), last.begin(), last.end());
+        expected.resize(expected.size() + tail, 0);
+        EXPECT_EQ(readBytes(out), expected) << tail;
+    }
 }
 
 }  // namespace

@@ -73,10 +73,11 @@ private:
         return p.lexically_relative(root_) == autorun_ || p.lexically_normal() == autorun_;
     }
 
-    // A real folder, not a link to one (a link could lead in a circle).
+    // A real folder, not a link to one (a link could lead in a circle). The entry knows its
+    // type from the folder's listing on most file systems: no call to the system then.
     static bool isFolder(const fs::directory_entry& e) {
         std::error_code ec;
-        return fs::is_directory(e.symlink_status(ec));
+        return !e.is_symlink(ec) && e.is_directory(ec);
     }
 
     bool readFailed(const fs::path& p, int err) {

@@ -140,10 +140,12 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         session.dialogs.message(writeText(session, W_STAYS_DAMAGED) + ": " + o.image,
                                 platform::Icon::Warning, platform::Buttons::Ok);
     const std::string target = o.output.empty() ? o.image : o.output;
-    const std::vector<uint8_t> bytes = editor.bytes();
+    // Written from where the sectors lie: a copy of a large image costs more than the change.
+    const disk::ImageFileParts parts = disk::imageParts(editor.image());
+    const std::vector<disk::ImagePiece> pieces = parts.pieces();
     const bool backup = o.backup && o.output.empty() && update;
-    const disk::SaveResult saved = update ? update->save(bytes, {o.output, o.force, backup})
-                                          : disk::saveNewImage(o.image, bytes, o.force);
+    const disk::SaveResult saved = update ? update->save(pieces, {o.output, o.force, backup})
+                                          : disk::saveNewImage(o.image, pieces, o.force);
     if (!saved.ok()) return failSave(session, saved);
     if (saved.links > 1)
         session.dialogs.message(

@@ -12,6 +12,7 @@ std::vector<uint8_t> plainAtr(int32_t sectorSize, int32_t count, std::span<const
     if (count < 0 || records.size() < needed) return {};
     DiskImage image = blankImage(sectorSize, count, Container::Atr);
     std::copy_n(records.begin(), needed, image.records.begin());
+    image.written.clear();  // written directly: any sector may hold data
     return imageBytes(image);
 }
 

@@ -102,7 +102,7 @@ DiskImage presentImage(const LoadedImage& image) {
     out.sectorSize = image.sectorSize;
     out.sectorCount = image.extent.presentSectors;
     out.shortBoot = image.shortBoot;
-    out.records = image.records;
+    out.records.assign(image.records.begin(), image.records.end());
     return out;
 }
 

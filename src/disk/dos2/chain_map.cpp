@@ -13,12 +13,14 @@ bool ChainMap::valid(int64_t s) const {
 
 ChainMap::Layer& ChainMap::layer(uint8_t mask) {
     Layer& l = layers_[mask == 255 ? 1 : 0];
+    static_assert(State{} == State::New && ChainStop{} == ChainStop::End);
     if (l.state.empty()) {
+        // Fresh vectors: their new room is zero without being written.
         const auto n = static_cast<std::size_t>(std::max(disk_.SEK_MAX, 0)) + 1;
-        l.state.assign(n, State::New);
-        l.length.assign(n, 0);
-        l.stop.assign(n, ChainStop::End);
-        l.stopSector.assign(n, 0);
+        l.state.resize(n);
+        l.length.resize(n);
+        l.stop.resize(n);
+        l.stopSector.resize(n);
     }
     return l;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "disk/atari_disk.h"
+#include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -53,12 +54,14 @@ public:
 private:
     enum class State : uint8_t { New, OnPath, Done };
 
-    // Per link mask (3 and 255 are the only ones): the state and tail of each sector.
+    // Per link mask (3 and 255 are the only ones): the state and tail of each sector. All start
+    // as zero (New, End), so fresh zero room serves: on a large disk only the pages of the
+    // sectors that chains pass are ever touched.
     struct Layer {
-        std::vector<State> state;
-        std::vector<int32_t> length;  // while OnPath: the sector's index in the current path
-        std::vector<ChainStop> stop;
-        std::vector<int32_t> stopSector;
+        ZeroedVector<State> state;
+        ZeroedVector<int32_t> length;  // while OnPath: the sector's index in the current path
+        ZeroedVector<ChainStop> stop;
+        ZeroedVector<int32_t> stopSector;
     };
 
     const AtariDisk& disk_;

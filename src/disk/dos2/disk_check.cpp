@@ -9,6 +9,7 @@
 #include "disk/dos2/chain_map.h"
 #include "disk/dos2/directory_walk.h"
 #include "disk/dos2/vtoc_bitmap.h"
+#include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -31,9 +32,11 @@ class Checker {
 public:
     explicit Checker(const AtariDisk& disk)
         : disk_(disk),
-          owner_(static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)) + 1, NOBODY),
+          claimed_(static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)) + 1, false),
           chains_(disk),
-          listBudget_(4 * (int64_t{std::max(disk.SEK_MAX, 0)} + 1)) {}
+          listBudget_(4 * (int64_t{std::max(disk.SEK_MAX, 0)} + 1)) {
+        owner_.resize(claimed_.size());
+    }
 
     CheckReport run() {
         if (disk_.SEK_MAX < ROOT_DIR_SECTOR + ROOT_DIR_SIZE - 1) {
@@ -64,7 +67,10 @@ private:
     DirectoryTree tree_;
     VtocBitmap vtoc_;
     CheckReport report_;
-    std::vector<int32_t> owner_;  // holder of each sector
+    // The holder of each claimed sector. Only the sectors claimed are written: on a large disk
+    // the pages of the others are never touched (fresh zero room, see large_buffer.h).
+    std::vector<bool> claimed_;
+    ZeroedVector<int32_t> owner_;
     ChainMap chains_;
     int64_t listBudget_;  // sectors the shared-chain findings may still list
     // holders -> their CrossLink finding, or NOT_LISTED
@@ -96,10 +102,16 @@ private:
         return path.empty() ? "the root directory" : "directory " + path;
     }
 
+    int32_t ownerOf(int32_t s) const {
+        const auto i = static_cast<std::size_t>(s);
+        return claimed_[i] ? owner_[i] : NOBODY;
+    }
+
     void claim(int32_t s, int32_t holder) {
-        int32_t& owner = owner_[static_cast<std::size_t>(s)];
+        const int32_t owner = ownerOf(s);
         if (owner == NOBODY) {
-            owner = holder;
+            claimed_[static_cast<std::size_t>(s)] = true;
+            owner_[static_cast<std::size_t>(s)] = holder;
             return;
         }
         if (owner == holder) return;
@@ -219,8 +231,7 @@ private:
         ++listed_[FindingKind::CrossLinkMore];
         s.finding = report_.findings.size();
         report_.findings.push_back({FindingKind::CrossLink, tree_.displayPath(index),
-                                    holderName(owner_[static_cast<std::size_t>(joined)]),
-                                    listShared(joined, mask), 0,
+                                    holderName(ownerOf(joined)), listShared(joined, mask), 0,
                                     chains_.tail(joined, mask).length});
     }
 
@@ -256,7 +267,7 @@ private:
         const int32_t last = std::min(vtoc_.lastSector, disk_.SEK_MAX);
         for (int32_t s = 1; s <= last; ++s) {
             const bool free = vtoc_.free[static_cast<std::size_t>(s)];
-            const int32_t owner = owner_[static_cast<std::size_t>(s)];
+            const int32_t owner = ownerOf(s);
             if (free && owner != NOBODY) usedButFree[owner].push_back(s);
             if (!free && owner == NOBODY && s != vtoc_.spareSector) lost.push_back(s);
         }

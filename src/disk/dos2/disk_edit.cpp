@@ -166,7 +166,9 @@ bool DiskEditor::usable(int32_t s) const {
 
 // Marks what the disk's directories and files hold, so no sector of theirs is ever given out.
 void DiskEditor::scanHeld() {
-    held_.assign(static_cast<std::size_t>(image_.sectorCount) + 1, NONE);
+    // Fresh room, all NONE: on a large disk only the pages of held sectors are touched.
+    static_assert(NONE == 0);
+    held_ = ZeroedVector<uint8_t>(static_cast<std::size_t>(image_.sectorCount) + 1);
     for (int32_t s = 1; s <= image_.sectorCount; ++s)
         if (!layout_.allocatable(s)) held_[static_cast<std::size_t>(s)] = SYSTEM;
     std::vector<int32_t> dirs{ROOT_FIRST};
@@ -185,8 +187,9 @@ void DiskEditor::scanHeld() {
     const std::vector<uint8_t> files = chainHolders(chainStarts(nullptr));
     crossed_.assign(held_.size(), false);
     for (std::size_t s = 1; s < held_.size(); ++s) {
-        if (held_[s] == NONE && files[s] != 0) held_[s] = FILE_DATA;
-        crossed_[s] = held_[s] == SYSTEM && files[s] != 0;
+        if (files[s] == 0) continue;  // most sectors of a large disk
+        if (held_[s] == NONE) held_[s] = FILE_DATA;
+        crossed_[s] = held_[s] == SYSTEM;
     }
     cursor_ = 1;
 }

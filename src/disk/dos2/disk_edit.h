@@ -17,6 +17,7 @@
 #include "disk/dos2/dos_volume.h"
 #include "disk/host/host_names.h"
 #include "disk/image/disk_image.h"
+#include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -169,7 +170,8 @@ private:
     DiskImage image_;
     DosLayout layout_;
     AllocationMap map_;
-    std::vector<uint8_t> held_;  // who holds each sector: nobody, a file, the system or a directory
+    // who holds each sector: nobody, a file, the system or a directory
+    ZeroedVector<uint8_t> held_;
     std::vector<bool> crossed_;  // directory sectors a file's chain also runs through
     int32_t cursor_ = 1;         // no free sector lies below it
 

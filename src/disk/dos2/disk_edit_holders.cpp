@@ -4,15 +4,9 @@
 #include <array>
 
 #include "disk/disk_internal.h"
-#include "disk/dos2/disk_edit.h"
+#include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
-
-namespace {
-
-constexpr int32_t NOBODY = -1;
-
-}  // namespace
 
 uint8_t DiskEditor::linkMask(uint8_t flag) const {
     return layout_.wholeLinks || (flag & PLAIN_LINKS_BIT) ? 255 : 3;
@@ -50,21 +44,24 @@ std::vector<DiskEditor::ChainStart> DiskEditor::chainStarts(const Entry* skip) c
 std::vector<uint8_t> DiskEditor::chainHolders(const std::vector<ChainStart>& starts) const {
     const auto size = static_cast<std::size_t>(image_.sectorCount) + 1;
     std::vector<uint8_t> holders(size, 0);
-    std::array<std::vector<int32_t>, 2> owner{std::vector<int32_t>(size, NOBODY),
-                                              std::vector<int32_t>(size, NOBODY)};
+    // The first chain to pass each sector, as its index + 1 (0: none yet): fresh zero room then
+    // serves, and on a large disk only the pages of the sectors chains pass are ever touched.
+    std::array<ZeroedVector<int32_t>, 2> owner;
+    for (auto& own : owner) own.resize(size);
     std::vector<std::pair<int32_t, uint8_t>> meetings;
     const auto onDisk = [this](int32_t s) { return s >= 1 && s <= image_.sectorCount; };
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const uint8_t mask = starts[i].mask;
         auto& own = owner[mask == 255 ? 1 : 0];
+        const auto id = static_cast<int32_t>(i) + 1;
         for (int32_t s = starts[i].first; onDisk(s); s = nextSector(s, mask)) {
             int32_t& o = own[static_cast<std::size_t>(s)];
-            if (o == static_cast<int32_t>(i)) break;  // the chain loops back into itself
-            if (o != NOBODY) {
+            if (o == id) break;  // the chain loops back into itself
+            if (o != 0) {
                 meetings.emplace_back(s, mask);
                 break;
             }
-            o = static_cast<int32_t>(i);
+            o = id;
             uint8_t& h = holders[static_cast<std::size_t>(s)];
             h = h == 0 ? 1 : 2;  // also a sector that chains of the other mask pass
         }

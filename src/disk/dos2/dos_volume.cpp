@@ -225,11 +225,27 @@ void AllocationMap::writeBit(DiskImage& image, int32_t s) const {
            f && s != NEVER_USED);
 }
 
+// Every bit, as writeBit writes them, a byte at a time: 65536 bits on the largest disks. DOS
+// 2.5 keeps sectors 48-719 twice and is written bit by bit.
+void AllocationMap::writeAll(DiskImage& image) const {
+    const int32_t last = layout_.lastMapped();
+    if (layout_.kind == DosKind::Dos25) {
+        for (int32_t s = 0; s <= last; ++s) writeBit(image, s);
+        return;
+    }
+    for (int32_t first = 0; first <= last; first += 8) {
+        const auto [sector, at] = bitmapByte(layout_, first / 8);
+        const auto bytes = image.sector(sector);
+        for (int32_t s = first; s < first + 8 && s <= last; ++s)
+            setBit(bytes, at, s % 8, free_[static_cast<std::size_t>(s)]);
+    }
+}
+
 void AllocationMap::write(DiskImage& image, bool withTotal) {
     if (written_) {
         for (const int32_t s : changed_) writeBit(image, s);
     } else {
-        for (int32_t s = 0; s <= layout_.lastMapped(); ++s) writeBit(image, s);
+        writeAll(image);
         written_ = true;
     }
     changed_.clear();

@@ -88,6 +88,7 @@ private:
     int32_t countOf(int32_t s) const;
     // Sector s's bit into the bitmap (and DOS 2.5's VTOC2).
     void writeBit(DiskImage& image, int32_t s) const;
+    void writeAll(DiskImage& image) const;
 };
 
 }  // namespace korvel::disk::inline dos2

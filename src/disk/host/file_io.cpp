@@ -80,7 +80,7 @@ int readFrom(const std::string& path, std::size_t skip, std::size_t maxBytes, st
     out.assign(lead + want, 0);
     std::size_t got = 0;
     int err = 0;
-    if (want > 0 && ::lseek(fd, static_cast<off_t>(skip), SEEK_SET) < 0)
+    if (want > 0 && skip > 0 && ::lseek(fd, static_cast<off_t>(skip), SEEK_SET) < 0)
         err = errno;
     else
         err = readFully(fd, out.data() + lead, want, got);

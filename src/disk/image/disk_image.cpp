@@ -28,11 +28,9 @@ int64_t storedBytes(int32_t sectorSize, int32_t count, bool shortBoot) {
 }
 
 // Stored bytes of the sectors into records of sectorSize (boot sectors of a short-boot image
-// into the first half of theirs).
+// into the first half of theirs, the rest of those records zero as fresh room is).
 void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
-    const auto size = static_cast<std::size_t>(image.sectorSize) * image.sectorCount;
-    reserveLarge(image.records, size);
-    image.records.assign(size, 0);
+    image.records.resize(static_cast<std::size_t>(image.sectorSize) * image.sectorCount);
     std::size_t from = 0;
     for (int32_t s = 1; s <= image.sectorCount; ++s) {
         const auto n = static_cast<std::size_t>(image.storedSize(s));
@@ -41,16 +39,38 @@ void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
     }
 }
 
+// Runs of the records from sector `from` on: the written sectors as they are, the ones a blank
+// image never handed out as zeros.
+std::vector<ImagePiece> recordPieces(const DiskImage& image, int32_t from) {
+    const auto records = std::span<const uint8_t>(image.records);
+    const auto at = [&](int32_t s) { return static_cast<std::size_t>(s - 1) * image.sectorSize; };
+    if (image.written.empty()) return {{records.subspan(at(from)), 0}};
+    const auto written = [&](int32_t s) { return image.written[static_cast<std::size_t>(s)]; };
+    std::vector<ImagePiece> out;
+    for (int32_t s = from; s <= image.sectorCount;) {
+        const int32_t dataFrom = s;
+        while (s <= image.sectorCount && written(s)) ++s;
+        const int32_t zerosFrom = s;
+        while (s <= image.sectorCount && !written(s)) ++s;
+        out.push_back(
+            {records.subspan(at(dataFrom), at(zerosFrom) - at(dataFrom)), at(s) - at(zerosFrom)});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::span<uint8_t> DiskImage::sector(int32_t n) {
     if (n < 1 || n > sectorCount) return {};
+    if (!written.empty()) written[static_cast<std::size_t>(n)] = true;
     const auto size = static_cast<std::size_t>(sectorSize);
     return std::span<uint8_t>(records).subspan(static_cast<std::size_t>(n - 1) * size, size);
 }
 
 std::span<const uint8_t> DiskImage::sector(int32_t n) const {
-    return const_cast<DiskImage*>(this)->sector(n);
+    if (n < 1 || n > sectorCount) return {};
+    const auto size = static_cast<std::size_t>(sectorSize);
+    return std::span<const uint8_t>(records).subspan(static_cast<std::size_t>(n - 1) * size, size);
 }
 
 int32_t DiskImage::storedSize(int32_t n) const {
@@ -94,9 +114,28 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
 }
 
 std::vector<uint8_t> imageBytes(const DiskImage& image) {
-    const int64_t body = storedBytes(image.sectorSize, image.sectorCount, image.shortBoot);
+    std::size_t size = 0;
+    const ImageFileParts parts = imageParts(image);
+    const std::vector<ImagePiece> pieces = parts.pieces();
+    for (const ImagePiece& p : pieces) size += p.bytes.size() + p.zeros;
     std::vector<uint8_t> out;
-    reserveLarge(out, static_cast<std::size_t>(body) + ATR_HEADER);
+    reserveLarge(out, size);
+    for (const ImagePiece& p : pieces) {
+        out.insert(out.end(), p.bytes.begin(), p.bytes.end());
+        out.resize(out.size() + p.zeros, 0);
+    }
+    return out;
+}
+
+std::vector<ImagePiece> ImageFileParts::pieces() const {
+    std::vector<ImagePiece> out{{head, 0}};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+ImageFileParts imageParts(const DiskImage& image) {
+    const int64_t body = storedBytes(image.sectorSize, image.sectorCount, image.shortBoot);
+    ImageFileParts out;
     if (image.container == Container::Atr) {
         std::array<uint8_t, 16> h = image.header;
         const int64_t paragraphs = body / 16;
@@ -107,12 +146,15 @@ std::vector<uint8_t> imageBytes(const DiskImage& image) {
         h[4] = static_cast<uint8_t>(image.sectorSize & 0xFF);
         h[5] = static_cast<uint8_t>(image.sectorSize >> 8);
         h[6] = static_cast<uint8_t>((paragraphs >> 16) & 0xFF);
-        out.insert(out.end(), h.begin(), h.end());
+        out.head.assign(h.begin(), h.end());
     }
-    for (int32_t s = 1; s <= image.sectorCount; ++s) {
+    // Only boot sectors are stored shorter than their records.
+    const int32_t shortened = image.shortBoot ? std::min(image.sectorCount, BOOT_SECTORS) : 0;
+    for (int32_t s = 1; s <= shortened; ++s) {
         const auto rec = image.sector(s);
-        out.insert(out.end(), rec.begin(), rec.begin() + image.storedSize(s));
+        out.head.insert(out.head.end(), rec.begin(), rec.begin() + image.storedSize(s));
     }
+    out.body = recordPieces(image, shortened + 1);
     return out;
 }
 
@@ -122,9 +164,10 @@ DiskImage blankImage(int32_t sectorSize, int32_t sectorCount, Container containe
     image.sectorSize = sectorSize;
     image.sectorCount = sectorCount;
     image.shortBoot = container == Container::Atr && sectorSize == 256;
-    const auto size = static_cast<std::size_t>(sectorSize) * sectorCount;
-    reserveLarge(image.records, size);
-    image.records.assign(size, 0);
+    // Fresh room is zero: only the sectors written later are ever touched, and only those
+    // need writing to a file.
+    image.records.resize(static_cast<std::size_t>(sectorSize) * sectorCount);
+    image.written.assign(static_cast<std::size_t>(sectorCount) + 1, false);
     return image;
 }
 

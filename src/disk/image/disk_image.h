@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "disk/image/large_buffer.h"
+
 namespace korvel::disk::inline image {
 
 enum class Container { Atr, Xfd };
@@ -22,7 +24,12 @@ struct DiskImage {
     bool shortBoot = false;            // 256-byte sectors, sectors 1-3 stored with 128 bytes
     int32_t sectorSize = 128;
     int32_t sectorCount = 0;
-    std::vector<uint8_t> records;  // sectorCount * sectorSize bytes
+    ZeroBytes records;  // sectorCount * sectorSize bytes
+    // A blank image's sectors handed out for writing (by sector() of a non-const image), one
+    // flag per sector number: the others still hold the zeros the image began with. Empty for
+    // an image made otherwise, and cleared by whoever writes `records` directly: any sector
+    // may then hold data.
+    std::vector<bool> written;
 
     // The record of sector `n`; empty outside 1..sectorCount.
     std::span<uint8_t> sector(int32_t n);
@@ -39,6 +46,24 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd);
 // The file bytes of the image: ATR header (paragraph count and sector size set from the
 // geometry) or nothing for an XFD, then the sectors as stored.
 std::vector<uint8_t> imageBytes(const DiskImage& image);
+
+// A stretch of an image file: `bytes`, then `zeros` bytes of zero.
+struct ImagePiece {
+    std::span<const uint8_t> bytes;
+    std::size_t zeros = 0;
+};
+
+// The same bytes in parts, the sectors not copied: `head`, the ATR header and the boot sectors
+// of a short-boot image as stored, then `body`, the records from there on, where sectors a
+// blank image never handed out for writing are given as zeros (see DiskImage::written).
+struct ImageFileParts {
+    std::vector<uint8_t> head;
+    std::vector<ImagePiece> body;  // into the image's records: valid while they are
+
+    // `head`, then `body`.
+    std::vector<ImagePiece> pieces() const;
+};
+ImageFileParts imageParts(const DiskImage& image);
 
 // A new image of zero sectors. XFD only for the sizes an XFD can hold (see xfdHolds); a
 // double-density ATR stores sectors 1-3 with 128 bytes.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,6 +19,17 @@ constexpr std::size_t MAX_IMAGE_BYTES = (std::size_t{1} << 24) * 16 + 17;
 
 std::string_view chars(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<platform::FilePiece> chars(BytePieces pieces) {
+    std::vector<platform::FilePiece> out;
+    for (const ImagePiece& piece : pieces) out.push_back({chars(piece.bytes), piece.zeros});
+    return out;
+}
+
+// One piece: all of `bytes`.
+std::array<ImagePiece, 1> whole(std::span<const uint8_t> bytes) {
+    return {ImagePiece{bytes, 0}};
 }
 
 SaveResult failed(const std::string& path, int err) {
@@ -112,11 +124,15 @@ std::optional<ImageUpdate> ImageUpdate::open(const std::string& path, bool inPla
 }
 
 SaveResult ImageUpdate::save(std::span<const uint8_t> bytes, const SaveOptions& options) const {
-    if (!options.output.empty()) return saveElsewhere(bytes, options);
-    return saveInPlace(bytes, options.backup);
+    return save(whole(bytes), options);
 }
 
-SaveResult ImageUpdate::saveInPlace(std::span<const uint8_t> bytes, bool backup) const {
+SaveResult ImageUpdate::save(BytePieces pieces, const SaveOptions& options) const {
+    if (!options.output.empty()) return saveElsewhere(pieces, options);
+    return saveInPlace(pieces, options.backup);
+}
+
+SaveResult ImageUpdate::saveInPlace(BytePieces pieces, bool backup) const {
     const auto unchanged = [this] {
         const auto now = platform::stampOf(path_);
         return now && now->unchanged(stamp_);
@@ -134,20 +150,23 @@ SaveResult ImageUpdate::saveInPlace(std::span<const uint8_t> bytes, bool backup)
     platform::ReplaceOptions o;
     o.like = stamp_;
     o.beforeRename = unchanged;
-    SaveResult r = fromReplace(platform::replaceFile(path_, chars(bytes), o), path_);
+    SaveResult r = fromReplace(platform::replaceFileWith(path_, chars(pieces), o), path_);
     r.links = stamp_.links;
     return r;
 }
 
-SaveResult ImageUpdate::saveElsewhere(std::span<const uint8_t> bytes,
-                                      const SaveOptions& options) const {
+SaveResult ImageUpdate::saveElsewhere(BytePieces pieces, const SaveOptions& options) const {
     const std::string& out = options.output;
     if (const auto target = platform::stampOf(out, true); target && target->sameFile(stamp_))
         return refused(SaveStatus::OutputIsImage, out);
-    return saveNewImage(out, bytes, options.force);
+    return saveNewImage(out, pieces, options.force);
 }
 
 SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
+    return saveNewImage(path, whole(bytes), replace);
+}
+
+SaveResult saveNewImage(const std::string& path, BytePieces pieces, bool replace) {
     const auto there = platform::stampOf(path);
     if (there && !replace) return refused(SaveStatus::OutputExists, path);
     if (there && S_ISDIR(there->mode)) return failed(path, EISDIR);
@@ -158,7 +177,7 @@ SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes,
         lock = platform::FileLock::acquire(path, DEFAULT_LOCK_WAIT_MS, err);
         if (!lock && err == EWOULDBLOCK) return refused(SaveStatus::Busy, path);
     }
-    return fromReplace(platform::replaceFile(path, chars(bytes), {}), path);
+    return fromReplace(platform::replaceFileWith(path, chars(pieces), {}), path);
 }
 
 }  // namespace korvel::disk::inline image

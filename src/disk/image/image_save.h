@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "disk/image/disk_image.h"
 #include "platform/image_file.h"
 
 namespace korvel::disk::inline image {
@@ -50,6 +51,10 @@ struct SaveOptions {
     bool backup = false;  // keep the image as it was in IMAGE.bak (written the same way)
 };
 
+// A file's bytes as pieces that follow one another: a large image is written from where its
+// sectors lie (see imageParts in disk_image.h) rather than copied behind its header first.
+using BytePieces = std::span<const ImagePiece>;
+
 // How long a change waits for another program's lock on the image.
 inline constexpr int DEFAULT_LOCK_WAIT_MS = 10000;
 
@@ -67,6 +72,8 @@ public:
 
     // Writes `bytes` over the image, or to options.output (see above).
     SaveResult save(std::span<const uint8_t> bytes, const SaveOptions& options = {}) const;
+    // The same with the new bytes as pieces that follow one another (see BytePieces).
+    SaveResult save(BytePieces pieces, const SaveOptions& options = {}) const;
 
 private:
     std::string path_;
@@ -75,12 +82,13 @@ private:
     platform::FileStamp stamp_;
     std::vector<uint8_t> bytes_;
 
-    SaveResult saveInPlace(std::span<const uint8_t> bytes, bool backup) const;
-    SaveResult saveElsewhere(std::span<const uint8_t> bytes, const SaveOptions& options) const;
+    SaveResult saveInPlace(BytePieces pieces, bool backup) const;
+    SaveResult saveElsewhere(BytePieces pieces, const SaveOptions& options) const;
 };
 
 // A new image at `path` (korvel-cli new and build, the window's new image): an existing file is
 // refused unless `replace`; a link there is replaced itself, never written through.
 SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes, bool replace);
+SaveResult saveNewImage(const std::string& path, BytePieces pieces, bool replace);
 
 }  // namespace korvel::disk::inline image
