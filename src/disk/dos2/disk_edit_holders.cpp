@@ -4,6 +4,7 @@
 #include <array>
 
 #include "disk/disk_internal.h"
+#include "disk/dos2/disk_edit.h"
 #include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
