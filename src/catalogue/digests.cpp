@@ -1,6 +1,7 @@
 #include "catalogue/digests.h"
 
-#include <openssl/evp.h>
+#include <nettle/md5.h>
+#include <nettle/sha1.h>
 #include <zlib.h>
 
 #include <array>
@@ -20,11 +21,22 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
     return out;
 }
 
-std::string evpDigest(const EVP_MD* md, std::span<const uint8_t> bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, md, nullptr) != 1) return {};
-    return hex(out.data(), length);
+std::string md5Of(std::span<const uint8_t> bytes) {
+    md5_ctx ctx{};
+    md5_init(&ctx);
+    md5_update(&ctx, bytes.size(), bytes.data());
+    std::array<uint8_t, MD5_DIGEST_SIZE> out{};
+    md5_digest(&ctx, out.size(), out.data());
+    return hex(out.data(), out.size());
+}
+
+std::string sha1Of(std::span<const uint8_t> bytes) {
+    sha1_ctx ctx{};
+    sha1_init(&ctx);
+    sha1_update(&ctx, bytes.size(), bytes.data());
+    std::array<uint8_t, SHA1_DIGEST_SIZE> out{};
+    sha1_digest(&ctx, out.size(), out.data());
+    return hex(out.data(), out.size());
 }
 
 std::string crc32Of(std::span<const uint8_t> bytes) {
@@ -45,11 +57,11 @@ std::string crc32Of(std::span<const uint8_t> bytes) {
 }  // namespace
 
 Digests digestsOf(std::span<const uint8_t> bytes) {
-    return {crc32Of(bytes), evpDigest(EVP_md5(), bytes), evpDigest(EVP_sha1(), bytes)};
+    return {crc32Of(bytes), md5Of(bytes), sha1Of(bytes)};
 }
 
 Digests fileDigestsOf(std::span<const uint8_t> bytes) {
-    return {crc32Of(bytes), "", evpDigest(EVP_sha1(), bytes)};
+    return {crc32Of(bytes), "", sha1Of(bytes)};
 }
 
 }  // namespace korvel::catalogue

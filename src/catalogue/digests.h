@@ -1,5 +1,5 @@
 #pragma once
-// CRC32 (zlib), MD5 and SHA-1 (OpenSSL) of a byte string, as lower-case hex.
+// CRC32 (zlib), MD5 and SHA-1 (Nettle) of a byte string, as lower-case hex.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -15,6 +15,21 @@ std::vector<uint8_t> fileBytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The digests a DAT file names are the standard ones: the published values of "abc" and of
+// nothing at all.
+TEST(Digests, StandardValues) {
+    const std::string abc = "abc";
+    const auto d = catalogue::digestsOf(
+        std::span(reinterpret_cast<const uint8_t*>(abc.data()), abc.size()));
+    EXPECT_EQ(d.crc32, "352441c2");
+    EXPECT_EQ(d.md5, "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(d.sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
+    const auto none = catalogue::fileDigestsOf({});
+    EXPECT_EQ(none.crc32, "00000000");
+    EXPECT_EQ(none.md5, "");
+    EXPECT_EQ(none.sha1, "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
 class KnownDumps : public CatalogueTest {
 protected:
     // A DAT naming A.ATR by its SHA-1 and C.XFD by CRC32 and size alone.
