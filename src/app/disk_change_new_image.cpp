@@ -106,7 +106,9 @@ void DiskChanges::writeNewImage(const NewImageTarget& target, const disk::DiskEd
         say(lang::CG_RESULT_DAMAGED, disk::findingText(report.findings.front()));
         return;
     }
-    if (!saved(disk::saveNewImage(target.path, editor.bytes(), false))) return;
+    // Written from where the sectors lie: a copy of a large image costs more than making it.
+    const disk::ImageFileParts parts = disk::imageParts(editor.image());
+    if (!saved(disk::saveNewImage(target.path, parts.pieces(), false))) return;
     m_.p.disk.rootLevel();
     relist(target.name, Pick{first, "", -1});
 }
