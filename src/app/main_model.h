@@ -45,7 +45,7 @@ struct HauptAnsicht {
     Control focus = Control::None;         // where the focus is (reported by the window)
     Control focusRequest = Control::None;  // where the window should move it
     uint32_t languageRevision = 0;         // changes whenever the texts must be applied again
-    // The PcList row of an image that could not be opened, when the box's refresh put the
+    // The PcList row of an image whose box (unreadable, SpartaDOS) made the refresh put the
     // selection back on row 0: the next arrow key goes on from there, not from row 0.
     int32_t pcResumeRow = -1;
 };

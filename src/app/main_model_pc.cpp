@@ -105,6 +105,7 @@ void MainModel::PcListClick() {
         p.commands.IMAGEBEARBAKTIV();
         LADEIMAGE();
         view.focusRequest = Control::PcList;
+        resumeKeysAt(name);  // after a box (SpartaDOS, ...) that listed the folder anew
         return;
     }
     // An image that did not open is not named in the header as if it were open.

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 
 #include "main_window_fixture.h"
+#include "support/sparta_image_builder.h"
 
 namespace korvel::test {
 namespace {
@@ -162,36 +163,44 @@ TEST(FolderPaths, RootAndParents) {
     EXPECT_EQ(app::folderLabel("/"), "/");
 }
 
-// Down onto an image that cannot be read: the specified box and row 0 again, and the next Down
-// goes on past that image instead of back onto it.
-TEST_F(MainWindowTest, ArrowKeysGetPastAnUnreadableImage) {
+// Down onto an image that gives a box (unreadable, SpartaDOS): the specified box and row 0
+// again, and the next Down goes on past that image instead of back onto it.
+TEST_F(MainWindowTest, ArrowKeysGetPastAnImageWithABox) {
     for (const char* name : {"A.ATR", "C.ATR"}) {
         DiskImageBuilder b(720, 128);
         b.addFile("X", "TXT", std::string_view("x"));
         b.writeAtr(disks.path(), name);
     }
-    writeBytes(disks.path(), "BAD.ATR", std::vector<uint8_t>(10, 'x'));
-    configureDisks();
-    auto& w = startProgram();
-    ASSERT_EQ(w.PcList->item(2)->text().left(7), "BAD.ATR");  // below "[..]" and A.ATR
-    clickRow(w.PcList, 1);
-    w.PcList->setFocus();
-    dialogs.messages.clear();
-    pressKey(w.PcList, Qt::Key_Down);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(w.PcList->currentRow(), 0);
-    pressKey(w.PcList, Qt::Key_Down);
-    EXPECT_EQ(w.PcList->currentRow(), 3);
-    EXPECT_EQ(w.LabelPcFile->text(), "C.ATR");
-    EXPECT_EQ(dialogs.messages.size(), 1u);
-    // Up onto it from below, then Up again: on to the image above it.
-    pressKey(w.PcList, Qt::Key_Up);
-    EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(w.PcList->currentRow(), 0);
-    pressKey(w.PcList, Qt::Key_Up);
-    EXPECT_EQ(w.PcList->currentRow(), 1);
-    EXPECT_EQ(w.LabelPcFile->text(), "A.ATR");
-    EXPECT_EQ(dialogs.messages.size(), 2u);
+    for (const bool sparta : {false, true}) {
+        SCOPED_TRACE(sparta);
+        if (sparta)
+            SpartaImageBuilder(720, 128).writeAtr(disks.path(), "BAD.ATR");
+        else
+            writeBytes(disks.path(), "BAD.ATR", std::vector<uint8_t>(10, 'x'));
+        configureDisks();
+        auto& w = startProgram();
+        ASSERT_EQ(w.PcList->item(2)->text().left(7), "BAD.ATR");  // below "[..]" and A.ATR
+        clickRow(w.PcList, 1);
+        w.PcList->setFocus();
+        dialogs.messages.clear();
+        pressKey(w.PcList, Qt::Key_Down);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(w.PcList->currentRow(), 0);
+        pressKey(w.PcList, Qt::Key_Down);
+        EXPECT_EQ(w.PcList->currentRow(), 3);
+        EXPECT_EQ(w.LabelPcFile->text(), "C.ATR");
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+        // Up onto it from below, then Up again: on to the image above it.
+        pressKey(w.PcList, Qt::Key_Up);
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(w.PcList->currentRow(), 0);
+        pressKey(w.PcList, Qt::Key_Up);
+        EXPECT_EQ(w.PcList->currentRow(), 1);
+        EXPECT_EQ(w.LabelPcFile->text(), "A.ATR");
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        window->close();
+        window.reset();
+    }
 }
 
 // A long image name gives up its middle; its size stays in the size column, pixel for pixel
