@@ -257,8 +257,9 @@ std::vector<DosCase> dosCases() {
         {Dos25, "dos25_ed", Making::New},          {Dos25, "dos2_sd", Making::Build},
         {MyDos, "mydos_sd", Making::Build},        {MyDos, "mydos_sd", Making::New},
         {MyDos, "mydos_ed", Making::Build},        {MyDos, "mydos_dd", Making::Build},
-        {MyDos, "mydos_dd", Making::New},          {MyDos, "mydos_2000x256", Making::Build},
-        {MyDos, "mydos_16384x256", Making::Build}, {MyDos, "mydos_65535x256", Making::Build},
+        {MyDos, "mydos_dd", Making::New},          {MyDos, "mydos_4000x128", Making::Build},
+        {MyDos, "mydos_2000x256", Making::Build},  {MyDos, "mydos_16384x256", Making::Build},
+        {MyDos, "mydos_65535x256", Making::Build},
     };
 }
 

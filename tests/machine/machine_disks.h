@@ -15,7 +15,8 @@ struct DiskFormat {
     bool myDos;  // subdirectories
 };
 
-// Every --format, and MyDOS disks of 2,000, 16,384 and 65,535 sectors of 256 bytes.
+// Every --format, MyDOS disks of 4,000 sectors of 128 bytes and of 2,000, 16,384 and 65,535
+// sectors of 256 bytes.
 const std::vector<DiskFormat>& diskFormats();
 const DiskFormat& diskFormat(const std::string& name);
 

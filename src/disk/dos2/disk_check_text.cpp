@@ -67,8 +67,8 @@ constexpr std::array<FindingForm, 26> FORMS = {{
      "boot sectors: they load DOS.SYS from sector {sector}, but DOS.SYS starts at sector "
      "{expected} (the disk does not boot)"},
     {FindingKind::BootReach, "boot_reach",
-     "DOS.SYS: its sectors run up to sector {sector}, the boot sectors read no further than "
-     "sector {expected} (the disk does not boot)"},
+     "DOS.SYS: its sectors run up to sector {sector}, the boot sectors follow its chain only "
+     "up to sector {expected} (DOS.SYS does not load whole)"},
 }};
 
 const FindingForm& formOf(FindingKind kind) {

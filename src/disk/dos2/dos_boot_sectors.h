@@ -5,7 +5,9 @@
 // sector chain from the sector in bytes 15-16 when byte 14 is nonzero. DOS 2.0S and MyDOS read
 // byte 14 as the density of those sectors as well (1: 128 bytes, 2: 256 bytes); DOS 2.5 reads
 // 128 bytes whatever it holds. Byte 17 is where the link bytes start in a sector (125 or 253).
-// The link's high byte is masked to two bits, so the whole chain must lie below sector 1024.
+// The link's high byte is masked to two bits, so the whole chain must lie below sector 1024:
+// in the emulator MyDOS 4.53 boots DOS.SYS at sectors 980-1017; at 1000-1037 it loads only the
+// sectors below 1024 (the link to 1024 reads as 0, the end); from 1030 on the CPU jams.
 #include <cstdint>
 #include <optional>
 #include <span>
