@@ -1,7 +1,7 @@
 // DOS boot sectors as korvel-cli writes them: build --boot puts DOS.SYS first and keeps byte 14
 // as the boot sectors hold it, put of DOS.SYS points them at its first sector, boot sectors
-// made for the other density are refused in words, and check names boot sectors that load no
-// DOS.SYS, another file, or a DOS.SYS they cannot reach. (The machine tests boot such disks.)
+// made for the other density are refused in words, and check (and boot) name boot sectors that
+// load no DOS.SYS, another file, or a DOS.SYS they cannot reach. (tests/machine boots them.)
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -163,6 +163,11 @@ TEST_F(CliDosBoot, PutOfDosSysPointsTheBootSectorsAndCheckNamesWhatTheyMiss) {
     ASSERT_EQ(runCli({"rm", at("d.atr"), "DOS.SYS"}).status, 0);
     EXPECT_NE(runCli({"check", at("d.atr")}).out.find("the root directory holds no DOS.SYS"),
               std::string::npos);
+    // boot, which shows what the OS loads at boot, says it too.
+    const CliRun boot = runCli({"boot", "--json", at("d.atr")});
+    EXPECT_EQ(boot.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(boot.out)["dos_sys_findings"][0], "boot_no_dos_sys")
+        << boot.out;
 }
 
 }  // namespace
