@@ -85,7 +85,8 @@ CheckReport checkDisk(const AtariDisk& disk);
 // renames files without looking at its boot sectors.
 std::vector<Finding> bootSectorFindings(const AtariDisk& disk, const DirectoryTree& tree);
 inline bool isBootFinding(FindingKind kind) {
-    return kind >= FindingKind::BootDensity && kind <= FindingKind::BootReach;
+    return kind == FindingKind::BootDensity || kind == FindingKind::BootNoDosSys ||
+           kind == FindingKind::BootPointer || kind == FindingKind::BootReach;
 }
 
 // The DirectoryShared finding of a subdirectory entry for which opensSharedDirectory holds.
