@@ -19,6 +19,10 @@ struct ReachCase {
     bool boots;
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << "DOS.SYS from sector " << c.start;
+}
+
 class MachineBootReach : public ::testing::TestWithParam<ReachCase> {};
 
 TEST_P(MachineBootReach, CheckSaysWhetherTheBootCodeReachesDosSys) {
