@@ -2,8 +2,8 @@
 // and MyDOS 4.53 boot from disks made with build --boot, or new --boot and put (DOS.SYS put
 // after another file), changed with put, rm, mv, lock and mkdir, at small and large sizes. The
 // DOS's listing and free count must be korvel-cli's, every file it reads the bytes that went
-// in, and a file the DOS writes must read back from korvel-cli byte for byte on a disk that
-// still checks healthy.
+// in, and after the DOS writes a file and deletes one, korvel-cli must list the disk as the DOS
+// does, read the new file byte for byte and find the disk healthy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +217,7 @@ TEST_P(MachineDos, ReadsAndWritesTheDiskAsKorvelSays) {
         listed[commands.size()] = dir;
     }
     commands.push_back("W D1:WRITTEN.DAT");
+    commands.push_back("X D1:EXACT.BIN");
     commands.push_back("L D1:*.*");
     const fs::path out = work.path() / "out";
     const EmulatorRun ran = dosRun(image, commands, out, 120);
@@ -238,7 +239,7 @@ TEST_P(MachineDos, ReadsAndWritesTheDiskAsKorvelSays) {
         EXPECT_EQ(slurp(output(n)), std::string(want.begin(), want.end())) << path;
     }
 
-    // What the DOS wrote, as korvel-cli reads it.
+    // What the DOS wrote and deleted, as korvel-cli reads it.
     const Listing after = dosListing(output(commands.size()));
     const Listing said = korvelListing(image, "");
     EXPECT_EQ(after.entries, said.entries);
