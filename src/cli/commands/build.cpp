@@ -120,8 +120,11 @@ private:
             component += c == '>' ? "%3E" : std::string(1, c);
         const std::string path = (atariDir.empty() ? "" : atariDir + ">") + component;
         disk::EditDone done;
-        if (const auto error = editor_.makeDirectory(path, &done))
+        if (auto error = editor_.makeDirectory(path, &done)) {
+            // Too deep a folder is named as the user knows it.
+            if (error.kind == disk::EditErrorKind::TooDeep) error.subject = p.string();
             return failEdit(session_, error) == EXIT_OK;
+        }
         log_.add(session_, "mkdir", W_DIR_MADE, done);
         return addFolder(p, path);
     }

@@ -64,10 +64,12 @@ enum WriteMsg : int {
     W_HINT_AS = 51,
     W_HINT_FORCE = 52,
     W_FOLDER_NOT_WRITABLE = 53,
-    W_BITMAP_DAMAGED = 54,  // after "Disk too full": the VTOC's count is not what is free
+    W_BITMAP_DAMAGED = 54,   // after "Disk too full": the VTOC's count is not what is free
+    W_TOO_DEEP = 55,         // "%1": the deepest level readers list
+    W_SAME_ATARI_NAME = 56,  // put: several PC files give one Atari name
 };
 
-extern const std::array<lang::TextRow, 54> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 56> WRITE_MSG_ROWS;
 
 // Row of an editing error.
 WriteMsg writeMsgFor(const disk::EditError& error);
