@@ -134,6 +134,7 @@ void DiskEditor::restorePastEnd(const Directory& dir, std::vector<RepairChange>&
     std::vector<Entry> hidden = pastEndEntries(dir);
     std::set<AtariName> names;
     for (const Entry& e : storedEntries(dir)) {
+        if (!isFileFlag(e.flag) && e.flag != DIRECTORY_FLAG) continue;  // deleted: no name
         AtariName upper = e.name;
         for (uint8_t& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
         names.insert(upper);
