@@ -176,7 +176,7 @@ TEST_F(CliWrite, RefusalsSayWhyInTheChosenLanguage) {
 
 // PC files whose names give one Atari name would replace each other: each such group is named
 // before anything is written, with --force or not.
-TEST_F(CliWrite, PutRefusesPcFilesThatGiveOneAtariName) {
+TEST_F(CliWrite, PutAndBuildRefusePcFilesThatGiveOneAtariName) {
     const std::string disk = at("d.atr").string();
     ASSERT_EQ(runCli({"new", disk, "--format", "dos2-sd"}).status, 0);
     const auto original = slurp(disk);
@@ -207,6 +207,18 @@ TEST_F(CliWrite, PutRefusesPcFilesThatGiveOneAtariName) {
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(slurp(disk), original);
         }
+    // build takes names the same way: a folder holding two such files is refused as a whole.
+    fs::create_directories(at("tree") / "SUB");
+    spill(at("tree") / "SUB" / "A.TXT", "1");
+    spill(at("tree") / "SUB" / "a~2.txt", "2");
+    const CliRun build =
+        runCli({"build", at("tree").string(), at("b.atr").string(), "--format", "mydos-dd"});
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find("A.TXT (" + (at("tree") / "SUB" / "A.TXT").string() + ", " +
+                             (at("tree") / "SUB" / "a~2.txt").string() + ")"),
+              std::string::npos)
+        << build.err;
+    EXPECT_FALSE(fs::exists(at("b.atr")));
 }
 
 TEST_F(CliWrite, AFailedWriteLeavesTheImageAndNoTemporaryFile) {

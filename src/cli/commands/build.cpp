@@ -6,6 +6,7 @@
 
 #include "cli/jobs/blank_disk.h"
 #include "cli/jobs/image_change.h"
+#include "cli/jobs/name_collisions.h"
 #include "cli/texts/boot_report.h"
 #include "common/io_error.h"
 #include "disk/host/file_io.h"
@@ -53,6 +54,9 @@ public:
         if (ec) return readFailed(folder, ec.value());
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        std::vector<std::string> paths;
+        for (const auto& e : entries) paths.push_back(e.path().string());
+        if (!atariNamesDistinct(session_, paths)) return false;
         for (const auto& e : entries)
             if (!isFolder(e) && !addFile(e.path(), atariDir)) return false;
         for (const auto& e : entries)

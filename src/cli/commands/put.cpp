@@ -1,9 +1,9 @@
 // korvel-cli put: PC files added to a DOS 2 / MyDOS disk image.
 // Every change is made in memory, checked, and written safely (see cli/jobs/image_change.h).
 #include <filesystem>
-#include <map>
 
 #include "cli/jobs/image_change.h"
+#include "cli/jobs/name_collisions.h"
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
 #include "disk/host/file_io.h"
@@ -30,30 +30,12 @@ WriteMsg putHint(const disk::EditError& error) {
     return WriteMsg{};
 }
 
-// PC files whose names give one Atari name ("A.TXT", "a.txt", "a~2.txt"): each would replace the
-// one before it. Every such group is named, before anything is read or written; false then.
-bool namesDistinct(CliSession& session, const std::vector<std::string>& files) {
-    std::map<disk::AtariName, std::vector<std::string>> byName;
-    for (const std::string& file : files)
-        if (const auto name = disk::typedName(fileName(file))) byName[*name].push_back(file);
-    bool distinct = true;
-    for (const auto& [name, given] : byName) {
-        if (given.size() < 2) continue;
-        std::string list;
-        for (const std::string& file : given) list += (list.empty() ? "" : ", ") + file;
-        session.reportError(writeText(session, W_SAME_ATARI_NAME),
-                            disk::displayName(name) + " (" + list + ")");
-        distinct = false;
-    }
-    return distinct;
-}
-
 int runPut(CliSession& session, const PutOptions& o) {
     if (!o.as.empty() && o.files.size() != 1) {
         session.reportError(writeText(session, W_AS_ONE_FILE));
         return EXIT_ERROR;
     }
-    if (o.as.empty() && !namesDistinct(session, o.files)) return EXIT_ERROR;
+    if (o.as.empty() && !atariNamesDistinct(session, o.files)) return EXIT_ERROR;
     auto opened = openForChange(session, o);
     if (!opened) return EXIT_ERROR;
     ChangeLog log;
