@@ -63,7 +63,8 @@ std::string findingLine(const CliSession& session, const disk::Finding& f) {
 
 void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o) {
     cmd.add_flag("--repair", repair,
-                 "Fix the bitmap, free counts, sector counts, open files and file numbers");
+                 "Fix the bitmap, free counts, sector counts, open files and file numbers; "
+                 "list files hidden past a directory's end mark again");
     cmd.add_option("-o,--output", o.output,
                    "--repair: write the result to this new image, IMAGE untouched");
     cmd.add_flag("--backup", o.backup, "--repair: keep the image as it was in IMAGE.bak");
