@@ -53,6 +53,7 @@ public:
         claimPastEnd();
         checkDepth();
         summariseSharing();
+        for (Finding& f : bootSectorFindings(disk_, tree_)) add(std::move(f));
         checkBitmap();
         summariseRepeats();
         return std::move(report_);
