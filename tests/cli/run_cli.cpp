@@ -26,6 +26,7 @@ std::vector<std::string> childEnvironment(const CliEnv& env) {
         vars.push_back(var);
     }
     if (!env.tmpdir.empty()) vars.push_back("TMPDIR=" + env.tmpdir);
+    vars.insert(vars.end(), env.extra.begin(), env.extra.end());
     return vars;
 }
 

@@ -12,8 +12,9 @@ struct CliRun {
 };
 
 struct CliEnv {
-    std::string cwd;     // working folder of the child ("" = inherited)
-    std::string tmpdir;  // TMPDIR of the child ("" = inherited)
+    std::string cwd;                 // working folder of the child ("" = inherited)
+    std::string tmpdir;              // TMPDIR of the child ("" = inherited)
+    std::vector<std::string> extra;  // more NAME=VALUE variables of the child
 };
 
 // korvel-cli with `args` (without the program name); output captured through files.
