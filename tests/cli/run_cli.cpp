@@ -18,7 +18,8 @@ namespace korvel::test {
 
 namespace {
 
-std::vector<std::string> childEnvironment(const CliEnv& env) {
+std::vector<std::string> childEnvironment(const CliEnv& env,
+                                          const std::vector<std::string>& extra) {
     std::vector<std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string var = *e;
@@ -26,7 +27,7 @@ std::vector<std::string> childEnvironment(const CliEnv& env) {
         vars.push_back(var);
     }
     if (!env.tmpdir.empty()) vars.push_back("TMPDIR=" + env.tmpdir);
-    vars.insert(vars.end(), env.extra.begin(), env.extra.end());
+    vars.insert(vars.end(), extra.begin(), extra.end());
     return vars;
 }
 
@@ -39,7 +40,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-CliRun runCli(const std::vector<std::string>& args, const CliEnv& env) {
+CliRun runCli(const std::vector<std::string>& args, const CliEnv& env,
+              const std::vector<std::string>& extra) {
     TempFolder capture;
     const std::string outPath = (capture.path() / "out").string();
     const std::string errPath = (capture.path() / "err").string();
@@ -51,7 +53,7 @@ CliRun runCli(const std::vector<std::string>& args, const CliEnv& env) {
 
     std::vector<std::string> argv = {KORVEL_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> vars = childEnvironment(env);
+    std::vector<std::string> vars = childEnvironment(env, extra);
     std::vector<char*> argp = pointers(argv);
     std::vector<char*> envp = pointers(vars);
 

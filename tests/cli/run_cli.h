@@ -12,12 +12,13 @@ struct CliRun {
 };
 
 struct CliEnv {
-    std::string cwd;                 // working folder of the child ("" = inherited)
-    std::string tmpdir;              // TMPDIR of the child ("" = inherited)
-    std::vector<std::string> extra;  // more NAME=VALUE variables of the child
+    std::string cwd;     // working folder of the child ("" = inherited)
+    std::string tmpdir;  // TMPDIR of the child ("" = inherited)
 };
 
-// korvel-cli with `args` (without the program name); output captured through files.
-CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {});
+// korvel-cli with `args` (without the program name); output captured through files. `extra`:
+// more NAME=VALUE variables of the child.
+CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {},
+              const std::vector<std::string>& extra = {});
 
 }  // namespace korvel::test

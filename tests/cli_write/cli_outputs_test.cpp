@@ -109,10 +109,11 @@ TEST_F(CliOutputs, GetWritesIntoPipesDevicesAndStandardOutput) {
 TEST_F(CliOutputs, GetRefusesFoldersAndSocketsInWords) {
     fs::create_directory(at("dir"));
     makeSocket(at("sock"));
-    for (const char* name : {"dir", "sock"}) {
+    for (const auto& [name, says] : {std::pair{"dir", "Is a directory (I/O-Error #21): "},
+                                     std::pair{"sock", "Not a regular file: "}}) {
         const CliRun r = runCli({"get", image, "F.TXT", "-o", at(name)});
         EXPECT_EQ(r.status, 1) << name;
-        EXPECT_TRUE(has(r.err, "Not a regular file: " + at(name))) << r.err;
+        EXPECT_TRUE(has(r.err, says + at(name))) << r.err;
     }
     EXPECT_TRUE(fs::is_directory(at("dir")));
     EXPECT_TRUE(fs::is_socket(at("sock")));
@@ -214,10 +215,9 @@ TEST_F(CliOutputs, TheNextWriteOfANewImageRemovesTemporariesOfKilledWrites) {
 
 // korvel-cli with fsync failing as a failing stick's does (see tests/preload).
 CliRun runFailingFsync(const std::vector<std::string>& args, const std::string& variable) {
-    CliEnv env;
-    env.extra = {std::string("LD_PRELOAD=") + KORVEL_FAIL_FSYNC_PATH, variable,
-                 "ASAN_OPTIONS=verify_asan_link_order=0"};
-    return runCli(args, env);
+    return runCli(args, {},
+                  {std::string("LD_PRELOAD=") + KORVEL_FAIL_FSYNC_PATH, variable,
+                   "ASAN_OPTIONS=verify_asan_link_order=0"});
 }
 
 // System errors read as themselves, never as the Atari error that has their number (EIO is 5,

@@ -30,9 +30,7 @@ bool writeOutput(CliSession& session, const std::string& path, std::string_view 
             // file, /dev/null would be gone.
             code = platform::writeIntoStream(path, bytes);
             break;
-        case platform::OutputTarget::NotAFile:
-            code = common::IO_NOT_A_FILE;
-            break;
+        case platform::OutputTarget::NotAFile:  // refused there, in words
         case platform::OutputTarget::File:
             code = platform::writeFileReplacing(path, bytes);
             break;
