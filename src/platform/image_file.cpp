@@ -177,11 +177,23 @@ void removeIfAbandoned(const std::string& path) {
 
 }  // namespace
 
+namespace {
+volatile sig_atomic_t fileSizeLimitReached = 0;
+extern "C" void noteFileSizeLimit(int) {
+    fileSizeLimitReached = 1;
+}
+}  // namespace
+
 NoFileSizeSignal::NoFileSizeSignal() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &old_);
+    fileSizeLimitReached = 0;
+    struct sigaction note {};
+    note.sa_handler = noteFileSizeLimit;
+    sigemptyset(&note.sa_mask);
+    ::sigaction(SIGXFSZ, &note, &old_);
+}
+
+bool NoFileSizeSignal::limitReached() const {
+    return fileSizeLimitReached != 0;
 }
 
 NoFileSizeSignal::~NoFileSizeSignal() {

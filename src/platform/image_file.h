@@ -80,6 +80,8 @@ public:
     ~NoFileSizeSignal();
     NoFileSizeSignal(const NoFileSizeSignal&) = delete;
     NoFileSizeSignal& operator=(const NoFileSizeSignal&) = delete;
+    // Whether a write met the limit meanwhile (where the writer cannot tell EFBIG itself).
+    bool limitReached() const;
 
 private:
     struct sigaction old_ {};
