@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,10 +21,16 @@ namespace {
 
 std::vector<std::string> childEnvironment(const CliEnv& env,
                                           const std::vector<std::string>& extra) {
+    const auto overridden = [&extra](const std::string& var) {
+        const std::string name = var.substr(0, var.find('=') + 1);
+        return std::any_of(extra.begin(), extra.end(),
+                           [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string var = *e;
         if (!env.tmpdir.empty() && var.rfind("TMPDIR=", 0) == 0) continue;
+        if (overridden(var)) continue;
         vars.push_back(var);
     }
     if (!env.tmpdir.empty()) vars.push_back("TMPDIR=" + env.tmpdir);

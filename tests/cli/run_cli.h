@@ -17,7 +17,7 @@ struct CliEnv {
 };
 
 // korvel-cli with `args` (without the program name); output captured through files. `extra`:
-// more NAME=VALUE variables of the child.
+// NAME=VALUE variables of the child, in place of inherited ones of the same name.
 CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {},
               const std::vector<std::string>& extra = {});
 

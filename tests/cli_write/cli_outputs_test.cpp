@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -215,9 +216,12 @@ TEST_F(CliOutputs, TheNextWriteOfANewImageRemovesTemporariesOfKilledWrites) {
 
 // korvel-cli with fsync failing as a failing stick's does (see tests/preload).
 CliRun runFailingFsync(const std::vector<std::string>& args, const std::string& variable) {
+    // Under AddressSanitizer its runtime must otherwise be loaded first.
+    const char* asan = std::getenv("ASAN_OPTIONS");
     return runCli(args, {},
                   {std::string("LD_PRELOAD=") + KORVEL_FAIL_FSYNC_PATH, variable,
-                   "ASAN_OPTIONS=verify_asan_link_order=0"});
+                   std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                       "verify_asan_link_order=0"});
 }
 
 // System errors read as themselves, never as the Atari error that has their number (EIO is 5,
