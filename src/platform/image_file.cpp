@@ -156,6 +156,12 @@ bool mayReplace(const std::string& path) {
     return S_ISREG(st.st_mode);
 }
 
+// Set by SIGXFSZ while a NoFileSizeSignal is alive.
+volatile sig_atomic_t fileSizeLimitReached = 0;
+extern "C" void noteFileSizeLimit(int) {
+    fileSizeLimitReached = 1;
+}
+
 // ".NAME.korvel-TAG-" followed by the six characters mkstemp chose.
 bool isTemporaryOf(std::string_view entry, const std::string& prefix) {
     if (entry.size() != prefix.size() + TEMP_RANDOM || entry.substr(0, prefix.size()) != prefix)
@@ -175,13 +181,6 @@ void removeIfAbandoned(const std::string& path) {
     ::close(fd);
 }
 
-}  // namespace
-
-namespace {
-volatile sig_atomic_t fileSizeLimitReached = 0;
-extern "C" void noteFileSizeLimit(int) {
-    fileSizeLimitReached = 1;
-}
 }  // namespace
 
 NoFileSizeSignal::NoFileSizeSignal() {

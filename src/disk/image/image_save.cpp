@@ -56,9 +56,12 @@ std::string linkTarget(const std::string& path) {
 // Why the new file could not get the owner, group and mode of `like`, the file it replaces.
 SaveResult ownerNotKept(const platform::ReplaceResult& r, const std::string& path,
                         const std::optional<platform::FileStamp>& like) {
+    if (!like) return failed(path, r.err);  // a new file: no mode to keep, a plain failure
+    // Root may give any file away, and anyone may set the mode of their own new file: what
+    // fails then is the file system (FAT keeps no Unix owners and modes).
     const bool fileSystem = r.step == platform::ReplaceStep::Mode || r.err == ENOSYS ||
                             r.err == EOPNOTSUPP || geteuid() == 0;
-    if (fileSystem || !like) return refused(SaveStatus::ModesNotKept, path);
+    if (fileSystem) return refused(SaveStatus::ModesNotKept, path);
     if (like->uid != geteuid()) return refused(SaveStatus::OwnerNotKept, path);
     // The caller's own image, in a group they are not in: it could only come back in their
     // own group, which may let other people in or lock them out.
