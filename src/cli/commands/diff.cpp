@@ -148,8 +148,8 @@ void registerDiffCommand(CLI::App& app, CliSession& session) {
         "2 error",
         [&session, o] { return runDiff(session, *o); });
     if (!cmd) return;
-    cmd->add_option("A", o->a, "The first image (ATR, XFD, DCM)")->required();
-    cmd->add_option("B", o->b, "The second image")->required();
+    cmd->add_option("IMAGE_A", o->a, "The first image (ATR, XFD, DCM)")->required();
+    cmd->add_option("IMAGE_B", o->b, "The second image")->required();
     cmd->add_flag("--sectors", o->sectors, "Also list the differing sectors by what holds them");
     cmd->add_flag("--json", o->json, "Print the differences as JSON");
 }

@@ -42,7 +42,6 @@ public:
         out_.sectorsB = b_.SEK_MAX;
         compareSectors();
         if (out_.same()) return std::move(out_);
-        treeB_ = readerB_->walk();
         if (a_.SPARTA) {
             treeA_ = readerA_->walk();
             everyFile_ = true;
@@ -50,7 +49,12 @@ public:
             checkDisk(a_, holders_);
             treeA_ = std::move(holders_.tree);
             markTouched();
+            if (!b_.SPARTA && directoriesUnchanged()) {
+                compareInPlace();
+                return std::move(out_);
+            }
         }
+        treeB_ = readerB_->walk();
         compareTrees();
         return std::move(out_);
     }
@@ -80,6 +84,32 @@ private:
             if (holders_.isShared(s)) everyFile_ = true;
             const int32_t h = holders_.holderOf(s);
             if (h >= 0) touched_[static_cast<std::size_t>(h)] = true;
+        }
+    }
+
+    // True when no sector A's directory walk read differs: B's walk then reads the same tree.
+    bool directoriesUnchanged() const {
+        if (a_.SEK_MAX != b_.SEK_MAX || a_.MSK != b_.MSK) return false;
+        std::vector<bool> differs(static_cast<std::size_t>(a_.SEK_MAX) + 1, false);
+        for (const int32_t s : out_.sectors) differs[static_cast<std::size_t>(s)] = true;
+        for (const DirectoryNode& node : treeA_.dirs)
+            for (int64_t s = node.first; s < int64_t{node.first} + node.sectorsRead; ++s)
+                if (s >= 1 && s <= a_.SEK_MAX && differs[static_cast<std::size_t>(s)]) return false;
+        return true;
+    }
+
+    // The same tree in both: entry by entry, paths only for the files that changed.
+    void compareInPlace() {
+        for (std::size_t e = 0; e < treeA_.entries.size(); ++e) {
+            const RawEntry& entry = treeA_.entries[e];
+            if (entry.isDirectory() || (!everyFile_ && !touched_[e])) continue;
+            FileChange c;
+            c.lockedA = c.lockedB = locked(a_, entry);
+            c.sectorsA = c.sectorsB = entry.sectors;
+            compareContents(entry, entry, static_cast<int32_t>(e), c);
+            if (!c.contentsDiffer) continue;
+            c.path = treeA_.displayPath(static_cast<int32_t>(e));
+            out_.files.push_back(std::move(c));
         }
     }
 

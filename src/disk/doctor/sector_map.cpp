@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "disk/doctor/deleted_files.h"
 #include "disk/probe/boot_header.h"
@@ -45,6 +46,7 @@ public:
 private:
     const AtariDisk& disk_;
     SectorMap map_;
+    std::unordered_map<int32_t, int32_t> fileIndex_;  // tree entry -> index in map_.files
 
     void set(int32_t s, SectorUse use, int32_t holder = -1) {
         map_.use[static_cast<std::size_t>(s)] = use;
@@ -61,13 +63,6 @@ private:
     void mapFileSystem(SectorHolders& holders) {
         map_.fileSystem = true;
         const DirectoryTree& tree = holders.tree;
-        std::vector<int32_t> fileIndex(tree.entries.size(), -1);
-        for (std::size_t e = 0; e < tree.entries.size(); ++e) {
-            if (!tree.entries[e].isFile()) continue;
-            fileIndex[e] = static_cast<int32_t>(map_.files.size());
-            map_.files.push_back(tree.displayPath(static_cast<int32_t>(e)));
-            map_.fileEntries.push_back(static_cast<int32_t>(e));
-        }
         for (std::size_t d = 0; d < tree.dirs.size(); ++d)
             map_.directories.push_back(tree.directoryPath(static_cast<int32_t>(d)));
         const BootHeader header = readBootHeader(disk_);
@@ -76,10 +71,9 @@ private:
         for (int32_t s = 1; s <= map_.sectors; ++s) {
             const int32_t h = holders.holderOf(s);
             if (holders.isShared(s)) {
-                set(s, SectorUse::CrossLinked,
-                    h >= 0 ? fileIndex[static_cast<std::size_t>(h)] : -1);
+                set(s, SectorUse::CrossLinked, h >= 0 ? fileOf(tree, h) : -1);
             } else if (h >= 0) {
-                set(s, SectorUse::File, fileIndex[static_cast<std::size_t>(h)]);
+                set(s, SectorUse::File, fileOf(tree, h));
             } else if (h == HOLDER_BOOT) {
                 set(s, SectorUse::Boot);
             } else if (h == HOLDER_VTOC) {
@@ -97,6 +91,17 @@ private:
         }
         markDeleted(holders);
         map_.tree = std::move(holders.tree);
+    }
+
+    // The index in map_.files of tree entry `entry`, added when first seen: only the files that
+    // hold a sector are named (a crafted disk has hundreds of thousands that hold none).
+    int32_t fileOf(const DirectoryTree& tree, int32_t entry) {
+        auto [it, added] = fileIndex_.try_emplace(entry, static_cast<int32_t>(map_.files.size()));
+        if (added) {
+            map_.files.push_back(tree.displayPath(entry));
+            map_.fileEntries.push_back(entry);
+        }
+        return it->second;
     }
 
     // Free sectors on a deleted entry's provable chain hold its remains.

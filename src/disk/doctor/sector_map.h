@@ -40,7 +40,8 @@ struct SectorMap {
     // File, CrossLinked: the file's index in `files` (-1 for a system area shared); Directory:
     // index in `directories`; Deleted: index in `deleted`; -1 otherwise.
     std::vector<int32_t> holder;
-    std::vector<std::string> files;        // display paths, in directory order
+    std::vector<std::string> files;        // display paths of the files that hold sectors,
+                                           // in the order of their first sectors
     std::vector<int32_t> fileEntries;      // their entries in the check's tree
     std::vector<std::string> directories;  // "" for the root
     std::vector<std::string> deleted;      // paths of deleted entries with remains
