@@ -44,6 +44,7 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildToolbar();
     buildChangeCommands();
     buildCatalogueCommand();
+    buildDoctorCommands();
     connectControls();
     setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
     resize(640, 480);

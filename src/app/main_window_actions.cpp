@@ -172,6 +172,7 @@ void THauptForm::SPRACHEEINSTELLEN() {
     followLanguageInQtTexts(s.SPX);
     applyChangeTexts();
     applyCatalogueTexts();
+    applyDoctorTexts();
 }
 
 }  // namespace korvel::app

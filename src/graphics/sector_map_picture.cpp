@@ -63,8 +63,8 @@ Rgb sectorUseColour(disk::SectorUse use) {
 
 Rgb fileColour(int32_t file) {
     constexpr double GOLDEN = 0.6180339887498949;
-    // Hues between green and violet: red, amber and magenta are the warnings' colours.
-    const double h = 0.22 + 0.55 * std::fmod(0.35 + file * GOLDEN, 1.0);
+    // Hues between yellow-green and blue: red, amber and magenta are the warnings' colours.
+    const double h = 0.20 + 0.45 * std::fmod(0.35 + file * GOLDEN, 1.0);
     const double v = file % 2 == 0 ? 0.80 : 0.62;
     return hsv(h, 0.65, v);
 }

@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 17> DISK_MENU_ROWS = {{
+const std::array<TextRow, 18> DISK_MENU_ROWS = {{
     {"Rückgängig: %1 löschen", "Undo: delete %1"},                                // 1
     {"Rückgängig: Verzeichnis %1 entfernen", "Undo: remove directory %1"},        // 2
     {"Rückgängig: %1 umbenennen", "Undo: rename %1"},                             // 3
@@ -27,6 +27,7 @@ const std::array<TextRow, 17> DISK_MENU_ROWS = {{
     {"Der Sektoreditor hat die Arbeitskopie geändert; erst das Image neu auswählen.",
      "The sector editor changed the working copy; select the image again first."},  // 16
     {"In das Verzeichnis %1 kopieren", "Copy into the directory %1"},               // 17
+    {"Rückgängig: %1 wiederherstellen", "Undo: restore %1"},                        // 18
 }};
 
 std::string diskMenuText(const Sprache& sprache, DiskMenuText row, std::string_view one) {

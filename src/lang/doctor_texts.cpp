@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 31> DOCTOR_ROWS = {{
+const std::array<TextRow, 33> DOCTOR_ROWS = {{
     {"Bootsektoren", "boot sectors"},                                                         // 1
     {"VTOC", "VTOC"},                                                                         // 2
     {"Verzeichnis", "directory"},                                                             // 3
@@ -33,7 +33,9 @@ const std::array<TextRow, 31> DOCTOR_ROWS = {{
     {"Diese Diskette hat kein DOS-2-Verzeichnis.", "This disk has no DOS 2 directory."},      // 28
     {"%1 Sektoren weichen vom Image ab:", "%1 sectors differ from the image:"},               // 29
     {"Keine Sektoren geändert.", "No sectors changed."},                                      // 30
-    {"Änderungen …", "Changes …"},                                                            // 31
+    {"Geänderte Sektoren …", "Changed sectors …"},                                            // 31
+    {"Eingabe rückgängig", "Undo edit"},                                                      // 32
+    {"Eingabe wiederholen", "Redo edit"},                                                     // 33
 }};
 
 std::string doctorText(const Sprache& sprache, DoctorText row, std::string_view one,
