@@ -63,8 +63,9 @@ Rgb sectorUseColour(disk::SectorUse use) {
 
 Rgb fileColour(int32_t file) {
     constexpr double GOLDEN = 0.6180339887498949;
-    // Hues between yellow-green and blue: red, amber and magenta are the warnings' colours.
-    const double h = 0.20 + 0.45 * std::fmod(0.35 + file * GOLDEN, 1.0);
+    // Hues from yellow-green to sky blue: red, amber and magenta are the warnings' colours, the
+    // deep blues the system areas'.
+    const double h = 0.16 + 0.40 * std::fmod(0.35 + file * GOLDEN, 1.0);
     const double v = file % 2 == 0 ? 0.80 : 0.62;
     return hsv(h, 0.65, v);
 }

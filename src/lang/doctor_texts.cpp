@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 33> DOCTOR_ROWS = {{
+const std::array<TextRow, 30> DOCTOR_ROWS = {{
     {"Bootsektoren", "boot sectors"},                                                         // 1
     {"VTOC", "VTOC"},                                                                         // 2
     {"Verzeichnis", "directory"},                                                             // 3
@@ -28,14 +28,11 @@ const std::array<TextRow, 33> DOCTOR_ROWS = {{
     {"Wiederherstellen", "Restore"},                                                          // 23
     {"Speichern unter …", "Save as …"},                                                       // 24
     {"Keine gelöschten Files auf dieser Diskette.", "No deleted files on this disk."},        // 25
-    {"Den Namen %1 gibt es schon. Neuer Name:", "The name %1 exists already. New name:"},     // 26
-    {"Rückgängig: %1 wiederherstellen", "Undo: restore %1"},                                  // 27
-    {"Diese Diskette hat kein DOS-2-Verzeichnis.", "This disk has no DOS 2 directory."},      // 28
-    {"%1 Sektoren weichen vom Image ab:", "%1 sectors differ from the image:"},               // 29
-    {"Keine Sektoren geändert.", "No sectors changed."},                                      // 30
-    {"Geänderte Sektoren …", "Changed sectors …"},                                            // 31
-    {"Eingabe rückgängig", "Undo edit"},                                                      // 32
-    {"Eingabe wiederholen", "Redo edit"},                                                     // 33
+    {"%1 Sektoren weichen vom Image ab:", "%1 sectors differ from the image:"},               // 26
+    {"Keine Sektoren geändert.", "No sectors changed."},                                      // 27
+    {"Geänderte Sektoren …", "Changed sectors …"},                                            // 28
+    {"Eingabe rückgängig", "Undo edit"},                                                      // 29
+    {"Eingabe wiederholen", "Redo edit"},                                                     // 30
 }};
 
 std::string doctorText(const Sprache& sprache, DoctorText row, std::string_view one,

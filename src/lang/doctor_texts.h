@@ -37,16 +37,13 @@ enum DoctorText : int {
     DR_RESTORE,            // button
     DR_SAVE_AS,            // button
     DR_NOTHING_DELETED,    // no deleted entries on the disk
-    DR_RESTORE_NEW_NAME,   // the name exists: ask for another; %1 the name
-    DR_UNDO_RESTORE,       // %1 the file
-    DR_NO_DOS,             // the disk has no DOS 2 / MyDOS directory: nothing deleted to find
     DR_DIFFERING_SECTORS,  // the sector editor's look before saving: %1 count
     DR_NO_DIFFERENCE,      // the sector editor changed nothing
     DR_SHOW_CHANGES,       // the sector editor's list of changed sectors before saving
     DR_UNDO_EDIT,          // the sector editor's undo of a byte edit
     DR_REDO_EDIT,          // ... and its redo
 };
-extern const std::array<TextRow, 33> DOCTOR_ROWS;
+extern const std::array<TextRow, 30> DOCTOR_ROWS;
 
 // Row `row` with %1 and %2 replaced.
 std::string doctorText(const Sprache& sprache, DoctorText row, std::string_view one = {},
