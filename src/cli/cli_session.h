@@ -37,6 +37,7 @@ struct ImageSource {
     disk::Packing packing = disk::Packing::None;
     bool xfd = false;
     disk::ImageExtent extent;
+    disk::Protection protection;  // ATX and PRO: the sectors the plain view cannot show
     std::string container() const { return disk::containerName(packing, xfd); }
 };
 

@@ -79,14 +79,16 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
         d.IOSTA = common::ioCodeFromErrno(err);
         return false;
     }
-    disk::Unpacked unpacked = disk::unpackImage(packing, file);
+    disk::Protection protection;
+    disk::Unpacked unpacked = disk::unpackImage(packing, file, &protection);
     if (unpacked.fault != disk::UnpackFault::None) {
         std::string text(tx(IDENTITY_ROWS, unpackMessage(unpacked.fault)));
         if (!unpacked.detail.empty()) text += " (" + unpacked.detail + ")";
         reportError(text);
         return false;
     }
-    const bool xfd = packing != disk::Packing::Dcm && innerNameIsXfd(name);
+    const bool xfd =
+        packing != disk::Packing::Dcm && !disk::isProtectedImage(packing) && innerNameIsXfd(name);
     std::optional<disk::LoadedImage> image = disk::loadImage(unpacked.bytes, xfd);
     // An image without one whole sector holds nothing to read.
     if (!image || image->extent.presentSectors == 0) {
@@ -99,6 +101,7 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
     source_.packing = packing;
     source_.xfd = image->container == disk::Container::Xfd;
     source_.extent = image->extent;
+    source_.protection = std::move(protection);
     // The disk is what the file holds: every sector 1..SEK_MAX is readable, and info says what
     // the header describes beyond that.
     d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));

@@ -114,7 +114,8 @@ void requireImages(const std::vector<std::string>& named, const std::vector<std:
 
 std::size_t imageExtensionLength(const std::string& path) {
     std::string upper = common::upperAscii(path);
-    if (upper.ends_with(".DCM")) return 4;
+    for (const std::string_view whole : {".DCM", ".ATX", ".PRO"})
+        if (upper.ends_with(whole)) return whole.size();
     // Packed images: GAME.ATR.GZ, GAME.XFD.BZ2, GAME.ATR.XZ.
     std::size_t packed = 0;
     for (const std::string_view p : {".GZ", ".BZ2", ".XZ"})

@@ -109,8 +109,13 @@ std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOption
     }
     // A packed image is changed only once it is a plain one: written back unpacked it would
     // stand under a name that says packed.
-    if (disk::packingOf(update->bytes(), o.image) != disk::Packing::None) {
-        session.reportError(session.tx(IDENTITY_ROWS, ID_PACKED_CHANGE), o.image);
+    // A protected disk's image would lose what makes it protected.
+    if (const disk::Packing packing = disk::packingOf(update->bytes(), o.image);
+        packing != disk::Packing::None) {
+        session.reportError(
+            session.tx(IDENTITY_ROWS,
+                       disk::isProtectedImage(packing) ? ID_PROTECTED_CHANGE : ID_PACKED_CHANGE),
+            o.image);
         return std::nullopt;
     }
     std::optional<disk::DosKind> dos;

@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 29> IDENTITY_ROWS = {{
+const std::array<lang::TextRow, 44> IDENTITY_ROWS = {{
     {"Container", "container"},
     {"Dateisystem", "file system"},
     {"Boot", "boot"},
@@ -41,6 +41,25 @@ const std::array<lang::TextRow, 29> IDENTITY_ROWS = {{
      "The file exists already (--force replaces it)"},
     {"Der Name sagt gepackt, geschrieben würde ein ungepacktes ATR: Name auf .atr wählen",
      "The name says packed, but a plain ATR would be written: choose a name ending in .atr"},
+    {"Image einer geschützten Disk (ATX/PRO): eine Änderung verlöre den Schutz; erst umwandeln "
+     "(korvel-cli convert IMAGE NEU.atr)",
+     "Protected-disk image (ATX/PRO): a change would lose its protection; convert it first "
+     "(korvel-cli convert IMAGE NEW.atr)"},
+    {"Schutz", "protection"},
+    {"keiner (jeder Sektor einmal, fehlerfrei)", "none (every sector once, read without error)"},
+    {"%1 fehlen (%2)", "%1 missing (%2)"},
+    {"%1 mehrfach (%2)", "%1 duplicated (%2)"},
+    {"%1 mit CRC-Fehler (%2)", "%1 with CRC error (%2)"},
+    {"%1 schwach (%2)", "%1 weak (%2)"},
+    {"%1 mit anderem Lesefehler (%2)", "%1 with another read error (%2)"},
+    {"Der Schutz der Disk (fehlende, doppelte, fehlerhafte Sektoren) geht im ATR verloren",
+     "The disk's protection (missing, duplicated, bad sectors) is not kept in the ATR"},
+    {"Kopie %1 von %2, Status $%3 (%4)", "copy %1 of %2, status $%3 (%4)"},
+    {"gut", "good"},
+    {"Sektor fehlt auf der Disk: Nullen gezeigt", "Sector missing on the disk: zeros shown"},
+    {"CRC-Fehler", "CRC error"},
+    {"schwach", "weak"},
+    {"anderer Lesefehler", "another read error"},
 }};
 
 }  // namespace korvel::cli::inline texts

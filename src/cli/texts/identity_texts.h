@@ -39,8 +39,23 @@ enum IdentityText : int {
     ID_BOOT_LOAD_LINE = 27,   // sectors %1-%2 (%3 bytes) to $%4-$%5, then runs $%6
     ID_OUTPUT_EXISTS = 28,    // convert: the target exists
     ID_OUTPUT_PACKED = 29,    // convert: the target's name says packed
+    ID_PROTECTED_CHANGE = 30,
+    ID_PROTECTION = 31,          // info label
+    ID_PROTECTION_NONE = 32,     // every sector once, read without error
+    ID_PROTECTION_MISSING = 33,  // %1 missing (%2)
+    ID_PROTECTION_DUPLICATED = 34,
+    ID_PROTECTION_CRC = 35,
+    ID_PROTECTION_WEAK = 36,
+    ID_PROTECTION_OTHER = 37,
+    ID_PROTECTION_LOST = 38,  // convert: the protection is not kept
+    ID_COPY_LINE = 39,        // sector: copy %1 of %2, status $%3 (%4)
+    ID_COPY_GOOD = 40,
+    ID_SECTOR_MISSING = 41,  // sector: no copy on the disk, zeros shown
+    ID_COPY_CRC = 42,        // a copy's faults
+    ID_COPY_WEAK = 43,
+    ID_COPY_OTHER = 44,
 };
 
-extern const std::array<lang::TextRow, 29> IDENTITY_ROWS;
+extern const std::array<lang::TextRow, 44> IDENTITY_ROWS;
 
 }  // namespace korvel::cli::inline texts
