@@ -10,8 +10,10 @@
 
 #include "cli/output/cli_output.h"
 #include "cli/output/json_output.h"
+#include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/containers/image_archive.h"
 
 namespace korvel::cli::inline jobs {
 
@@ -41,7 +43,8 @@ std::optional<FolderId> folderId(const fs::path& path) {
 // at. Linked folders are followed, but each folder is walked once: the folders themselves come
 // first, what links lead to afterwards, so a loop or a second link to a folder ends there.
 // Unreadable subfolders are skipped; the first other error goes to `ec`.
-void walkImages(const fs::path& root, std::vector<BatchImage>& found, std::error_code& ec) {
+void walkImages(const fs::path& root, std::vector<BatchImage>& found,
+                std::vector<BatchImage>& archives, std::error_code& ec) {
     std::set<FolderId> walked;
     std::vector<fs::path> folders{fs::path()}, linked;  // relative to root
     while (!folders.empty() || !linked.empty()) {
@@ -60,10 +63,42 @@ void walkImages(const fs::path& root, std::vector<BatchImage>& found, std::error
                 (it->is_symlink(typeError) ? linked : folders).push_back(relative / name);
             else if (it->is_regular_file(typeError) && hasImageExtension(name.string()))
                 found.push_back({it->path().string(), (relative / name).string()});
+            else if (it->is_regular_file(typeError) && disk::isArchiveName(name.string()))
+                archives.push_back({it->path().string(), (relative / name).string()});
         }
         if (dirError && (relative.empty() || dirError != std::errc::permission_denied) && !ec)
             ec = dirError;
     }
+}
+
+// A name inside an archive as a path below the archive's own: "../" and leading slashes,
+// meaningless there, are dropped, so that nothing made from it lands outside.
+std::string safeInnerPath(const std::string& name) {
+    std::string out;
+    std::size_t from = 0;
+    while (from <= name.size()) {
+        const std::size_t to = std::min(name.find('/', from), name.size());
+        const std::string part = name.substr(from, to - from);
+        if (!part.empty() && part != "." && part != "..") out += (out.empty() ? "" : "/") + part;
+        from = to + 1;
+    }
+    return out.empty() ? "_" : out;
+}
+
+// The images inside an archive found by the walk, as ARCHIVE/INNER paths; an archive that
+// cannot be read is reported and left out.
+void addArchiveImages(CliSession& session, const BatchImage& archive,
+                      std::vector<BatchImage>& found) {
+    const disk::ArchiveListing listing = disk::listArchiveImages(archive.path);
+    if (listing.fault != disk::ArchiveFault::None) {
+        std::string text(session.tx(IDENTITY_ROWS, archiveMessage(listing.fault)));
+        if (!listing.detail.empty()) text += " (" + listing.detail + ")";
+        session.reportError(text, archive.path);
+        return;
+    }
+    for (const disk::ArchiveEntry& e : listing.entries)
+        found.push_back(
+            {archive.path + "/" + e.name, archive.relative + "/" + safeInnerPath(e.name)});
 }
 
 // The images below `folder`; false after reporting a folder that cannot be read.
@@ -74,8 +109,9 @@ bool scanFolder(CliSession& session, const std::string& folder, std::vector<Batc
                           ec ? ec : std::make_error_code(std::errc::not_a_directory));
         return false;
     }
-    std::vector<BatchImage> found;
-    walkImages(folder, found, ec);
+    std::vector<BatchImage> found, archives;
+    walkImages(folder, found, archives, ec);
+    for (const BatchImage& archive : archives) addArchiveImages(session, archive, found);
     std::sort(found.begin(), found.end(),
               [](const BatchImage& a, const BatchImage& b) { return a.path < b.path; });
     if (found.empty() && !ec)
@@ -103,7 +139,7 @@ nlohmann::ordered_json withImage(const std::string& path, const nlohmann::ordere
 }  // namespace
 
 void addRecursiveOption(CLI::App& cmd, std::vector<std::string>& folders) {
-    cmd.add_option("--recursive", folders, "Also every ATR/XFD image below this folder")
+    cmd.add_option("--recursive", folders, "Also every image below this folder, inside archives too")
         ->allow_extra_args(false)
         ->type_name("FOLDER");
 }

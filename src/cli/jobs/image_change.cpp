@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/output/cli_output.h"
+#include "cli/output/image_identity.h"
 #include "cli/output/json_output.h"
 #include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
@@ -101,6 +102,13 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
 }
 
 std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOptions& o) {
+    // An image inside an archive is read only: the archive is never rewritten.
+    if (const auto inArchive = disk::splitArchivePath(o.image)) {
+        session.reportError(
+            filledText(session.tx(IDENTITY_ROWS, ID_ARCHIVE_CHANGE), {inArchive->archive}),
+            o.image);
+        return std::nullopt;
+    }
     disk::SaveResult result;
     auto update = disk::ImageUpdate::open(o.image, o.output.empty(), result);
     if (!update) {

@@ -184,6 +184,8 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
         return std::string(session.tx(IDENTITY_ROWS, row));
     };
     facts.push_back({label(ID_CONTAINER), source.container(), "container", source.container()});
+    if (!source.archive.empty())
+        facts.push_back({label(ID_ARCHIVE), source.archive, "archive", source.archive});
     facts.push_back({label(ID_FILE_SYSTEM), fileSystemText(session), "filesystem",
                      std::string(disk::fileSystemKey(id.fileSystem.fs))});
     const std::string version = versionText(session);

@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 44> IDENTITY_ROWS = {{
+const std::array<lang::TextRow, 56> IDENTITY_ROWS = {{
     {"Container", "container"},
     {"Dateisystem", "file system"},
     {"Boot", "boot"},
@@ -60,6 +60,54 @@ const std::array<lang::TextRow, 44> IDENTITY_ROWS = {{
     {"CRC-Fehler", "CRC error"},
     {"schwach", "weak"},
     {"anderer Lesefehler", "another read error"},
+    {"Archiv", "archive"},
+    {"Das Archiv kann nicht gelesen werden", "The archive cannot be read"},
+    {"libarchive kann nicht geladen werden: Archive werden nicht gelesen",
+     "libarchive cannot be loaded: archives are not read"},
+    {"Das Archiv ist beschädigt oder von einer Art, die nicht gelesen wird",
+     "The archive is damaged or of a kind that is not read"},
+    {"Verschlüsselter Eintrag im Archiv: wird nicht gelesen",
+     "Encrypted entry in the archive: not read"},
+    {"Das Archiv ergibt entpackt mehr als erlaubt (16 MB je Image, 256 MB oder das 1000-Fache "
+     "seiner Größe je Archiv)",
+     "The archive unpacks to more than allowed (16 MB an image, 256 MB or 1000 times its size "
+     "an archive)"},
+    {"Archiv mit mehr als 65536 Einträgen: wird nicht gelesen",
+     "Archive of more than 65536 entries: not read"},
+    {"Kein solches Image im Archiv", "No such image in the archive"},
+    {"Archiv in einem Archiv in einem Archiv: nur eine Ebene wird gelesen",
+     "Archive inside an archive inside an archive: only one level is read"},
+    {"Das Archiv enthält kein Disk-Image", "The archive holds no disk image"},
+    {"Das Archiv enthält %1 Images: eines als ARCHIV/NAME nennen",
+     "The archive holds %1 images: name one as ARCHIVE/NAME"},
+    {"in %1: erst auspacken (korvel-cli convert ARCHIV/NAME NEU.atr)",
+     "inside %1: extract it first (korvel-cli convert ARCHIVE/NAME NEW.atr)"},
 }};
+
+IdentityText archiveMessage(disk::ArchiveFault fault) {
+    using F = disk::ArchiveFault;
+    switch (fault) {
+        case F::Unreadable:
+            return ID_ARCHIVE_UNREADABLE;
+        case F::NoLibrary:
+            return ID_ARCHIVE_NO_LIBRARY;
+        case F::Encrypted:
+            return ID_ARCHIVE_ENCRYPTED;
+        case F::TooLarge:
+            return ID_ARCHIVE_LARGE;
+        case F::TooManyEntries:
+            return ID_ARCHIVE_MANY;
+        case F::NotFound:
+            return ID_ARCHIVE_NOT_FOUND;
+        case F::TooDeep:
+            return ID_ARCHIVE_DEEP;
+        case F::NoImage:
+            return ID_ARCHIVE_NO_IMAGE;
+        case F::SeveralImages:
+            return ID_ARCHIVE_SEVERAL;
+        default:
+            return ID_ARCHIVE_DAMAGED;
+    }
+}
 
 }  // namespace korvel::cli::inline texts

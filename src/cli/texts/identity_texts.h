@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "disk/containers/image_archive.h"
 #include "lang/text_tables.h"
 
 namespace korvel::cli::inline texts {
@@ -54,8 +55,23 @@ enum IdentityText : int {
     ID_COPY_CRC = 42,        // a copy's faults
     ID_COPY_WEAK = 43,
     ID_COPY_OTHER = 44,
+    ID_ARCHIVE = 45,  // info label: the archive the image is in
+    ID_ARCHIVE_UNREADABLE = 46,
+    ID_ARCHIVE_NO_LIBRARY = 47,
+    ID_ARCHIVE_DAMAGED = 48,
+    ID_ARCHIVE_ENCRYPTED = 49,
+    ID_ARCHIVE_LARGE = 50,
+    ID_ARCHIVE_MANY = 51,
+    ID_ARCHIVE_NOT_FOUND = 52,
+    ID_ARCHIVE_DEEP = 53,
+    ID_ARCHIVE_NO_IMAGE = 54,
+    ID_ARCHIVE_SEVERAL = 55,  // %1 images: name one
+    ID_ARCHIVE_CHANGE = 56,   // inside %1: extract it first
 };
 
-extern const std::array<lang::TextRow, 44> IDENTITY_ROWS;
+extern const std::array<lang::TextRow, 56> IDENTITY_ROWS;
+
+// The row that says why an archive or an image in it could not be read.
+IdentityText archiveMessage(disk::ArchiveFault fault);
 
 }  // namespace korvel::cli::inline texts
