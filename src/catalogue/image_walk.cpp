@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/strings.h"
+#include "disk/containers/image_archive.h"
 
 namespace korvel::catalogue {
 
@@ -22,6 +23,14 @@ std::optional<FolderId> folderId(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return FolderId{st.st_dev, st.st_ino};
+}
+
+// The images inside an archive as "ARCHIVE!INNER"; an archive that cannot be read is left out,
+// as an unreadable folder is.
+void addArchiveImages(const std::string& archive, const ImageNameTest& isImage,
+                      std::vector<std::string>& found) {
+    for (const disk::ArchiveEntry& e : disk::listArchiveImages(archive).entries)
+        if (isImage(e.name.substr(e.name.rfind('/') + 1))) found.push_back(archive + "!" + e.name);
 }
 
 }  // namespace
@@ -56,6 +65,9 @@ std::vector<std::string> walkImageFiles(const std::string& root, const ImageName
                 (it->is_symlink(typeError) ? linked : folders).push_back(it->path());
             else if (it->is_regular_file(typeError) && isImage(it->path().filename().string()))
                 found.push_back(it->path().string());
+            else if (it->is_regular_file(typeError) &&
+                     disk::isArchiveName(it->path().filename().string()))
+                addArchiveImages(it->path().string(), isImage, found);
         }
         if (dirError && dir == fs::path(root) && !ec) ec = dirError;
     }

@@ -208,6 +208,13 @@ std::optional<ArchivePath> splitArchivePath(const std::string& path) {
     }
 }
 
+std::optional<ArchivePath> splitIndexPath(const std::string& path) {
+    for (std::size_t at = path.find('!'); at != std::string::npos; at = path.find('!', at + 1))
+        if (isArchiveName(std::string_view(path).substr(0, at)))
+            return ArchivePath{path.substr(0, at), path.substr(at + 1)};
+    return std::nullopt;
+}
+
 namespace {
 
 // The only image among `entries`, or why there is none.

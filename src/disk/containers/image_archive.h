@@ -82,6 +82,10 @@ struct ArchivePath {
 // no part is. The rest is taken as written, never resolved on disk.
 std::optional<ArchivePath> splitArchivePath(const std::string& path);
 
+// A catalogue path "ARCHIVE!INNER" split at its first "!" that follows an archive's name (no
+// file is looked at); nullopt for a path of a plain file.
+std::optional<ArchivePath> splitIndexPath(const std::string& path);
+
 // The image the path names: the entry `inner`, or inside an archive entry one level down
 // ("outer.zip/inner.zip/GAME.ATR"); for the archive named alone, its only image.
 ArchiveMember readImageInArchive(const ArchivePath& path);
