@@ -1,8 +1,8 @@
 #pragma once
-// The image files below a folder, for the catalogue: the same walk korvel-cli's --recursive
-// takes (linked folders followed, each folder walked once, so a link loop ends where it
-// started; unreadable subfolders skipped), with the test of what counts as an image given by
-// the caller.
+// The image files below a folder, for the catalogue: the collection walk korvel-cli's
+// --recursive takes too (disk/containers/collection_walk.h), with the catalogue's policy:
+// unreadable subfolders and archives skipped; the test of what counts as an image given by the
+// caller.
 #include <functional>
 #include <string>
 #include <system_error>
