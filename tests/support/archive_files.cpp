@@ -45,8 +45,10 @@ std::vector<uint8_t> archiveBytes(ArchiveKind kind, const std::vector<ArchiveFil
         archive_write_set_options(a, "zip:encryption=zipcrypt");
         archive_write_set_passphrase(a, passphrase.c_str());
     }
-    // Large enough for every test archive; libarchive reports the size it used.
-    std::vector<uint8_t> out(std::size_t{64} << 20);
+    // Room for the bytes stored plain and each entry's headers; libarchive reports what it used.
+    std::size_t room = std::size_t{1} << 20;
+    for (const ArchiveFile& f : files) room += f.bytes.size() + f.name.size() * 2 + 512;
+    std::vector<uint8_t> out(room);
     std::size_t used = 0;
     if (archive_write_open_memory(a, out.data(), out.size(), &used) != ARCHIVE_OK)
         throw std::runtime_error(archive_error_string(a));
