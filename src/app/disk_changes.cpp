@@ -124,13 +124,15 @@ bool DiskChanges::ask(const std::string& question) {
 
 void DiskChanges::fail(const disk::EditError& error) {
     // The message rows follow EditErrorKind up to Damaged; the window names no DOS of its own.
-    const auto row = error.kind == disk::EditErrorKind::NotThisDos
-                         ? lang::CG_UNKNOWN_DOS
-                         : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
+    const bool deep = error.kind == disk::EditErrorKind::TooDeep;
+    const auto row = error.kind == disk::EditErrorKind::NotThisDos ? lang::CG_UNKNOWN_DOS
+                     : deep                                        ? lang::CG_TOO_DEEP
+                            : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
     const lang::Sprache& sp = m_.p.sprache;
+    const std::string one =
+        deep ? std::to_string(disk::MAX_DIRECTORY_DEPTH) : lang::sectorCount(sp, error.needed);
     std::string text =
-        lang::changeMessage(sp, row, error.subject, lang::sectorCount(sp, error.needed),
-                            std::to_string(error.available));
+        lang::changeMessage(sp, row, error.subject, one, std::to_string(error.available));
     if (error.bitmapDamaged) text += "\r\n" + lang::changeMessage(sp, lang::CG_BITMAP_DAMAGED);
     m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }

@@ -9,6 +9,7 @@
 #include "common/io_error.h"
 #include "disk/containers/packed_image.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/directory_walk.h"
 #include "disk/dos2/disk_edit_check.h"
 #include "platform/io_error_box.h"
 
@@ -58,8 +59,10 @@ void ChangeLog::add(CliSession& session, std::string_view action, WriteMsg msg,
 int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
     // A doubt about the DOS names the sector concerned.
     const bool dos = error.kind == disk::EditErrorKind::NotThisDos;
-    std::string text = writeText(session, writeMsgFor(error), dos ? error.available : error.needed,
-                                 error.available);
+    const int64_t first = dos                                          ? error.available
+                          : error.kind == disk::EditErrorKind::TooDeep ? disk::MAX_DIRECTORY_DEPTH
+                                                                       : error.needed;
+    std::string text = writeText(session, writeMsgFor(error), first, error.available);
     if (error.bitmapDamaged) text += " " + writeText(session, W_BITMAP_DAMAGED);
     if (hint != WriteMsg{}) text += " (" + writeText(session, hint) + ")";
     session.reportError(text, error.subject);
