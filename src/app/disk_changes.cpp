@@ -167,8 +167,14 @@ bool DiskChanges::saved(const disk::SaveResult& r) {
             say(lang::CG_IMAGE_LINK, r.path + " -> " + r.other);
             break;
         case S::OwnerNotKept:
+        case S::GroupNotKept:
+        case S::ModesNotKept:
             say(lang::CG_OWNER_NOT_KEPT, r.path);
             break;
+        case S::NotFlushed:
+            // The change is in place; only the folder's record of it may not be on the disk.
+            say(lang::CG_WRITE_FAILED, r.path + "\r\n" + common::IO_FEHLER_TEXT(r.ioCode));
+            return true;
         case S::NotAFile:
             say(lang::CG_NOT_REGULAR, r.path);
             break;

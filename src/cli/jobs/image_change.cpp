@@ -88,6 +88,14 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
             session.reportError(writeText(session, W_SAVE_LINK),
                                 r.other.empty() ? r.path : r.path + " -> " + r.other);
             return EXIT_ERROR;
+        case S::GroupNotKept:
+            session.reportError(writeText(session, W_GROUP_NOT_KEPT),
+                                r.path + " (" + r.other + ")");
+            return EXIT_ERROR;
+        case S::NotFlushed:
+            session.reportError(writeText(session, W_NOT_FLUSHED),
+                                r.path + ": " + common::ioErrorWords(r.ioCode));
+            return EXIT_ERROR;
         default:
             break;
     }
@@ -98,6 +106,7 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
                                                {S::OutputExists, W_IMAGE_EXISTS},
                                                {S::OutputIsImage, W_OUTPUT_IS_IMAGE},
                                                {S::OwnerNotKept, W_OWNER_NOT_KEPT},
+                                               {S::ModesNotKept, W_MODES_NOT_KEPT},
                                                {S::FolderNotWritable, W_FOLDER_NOT_WRITABLE}};
     session.reportError(writeText(session, ROWS.at(r.status), disk::DEFAULT_LOCK_WAIT_MS / 1000),
                         r.path);
@@ -162,7 +171,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
     const bool backup = o.backup && o.output.empty() && update;
     const disk::SaveResult saved = update ? update->save(pieces, {o.output, o.force, backup})
                                           : disk::saveNewImage(o.image, pieces, o.force);
-    if (!saved.ok()) return failSave(session, saved);
+    if (!saved.written()) return failSave(session, saved);
     if (saved.links > 1)
         session.dialogs.message(
             writeText(session, W_HARD_LINKS, static_cast<int64_t>(saved.links)) + ": " + target,
@@ -175,10 +184,14 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         j["free_sectors"] = free;
         j["healthy"] = after.healthy();
         if (backup) j["backup"] = target + ".bak";
-        return writeStdout(session, jsonText(std::move(j))) ? EXIT_OK : EXIT_ERROR;
+        if (!writeStdout(session, jsonText(std::move(j)))) return EXIT_ERROR;
+    } else {
+        const std::string text =
+            log.text + target + ": " + writeText(session, W_WRITTEN, free) + "\n";
+        if (!writeStdout(session, text)) return EXIT_ERROR;
     }
-    const std::string text = log.text + target + ": " + writeText(session, W_WRITTEN, free) + "\n";
-    return writeStdout(session, text) ? EXIT_OK : EXIT_ERROR;
+    // Written, but a failing stick may still lose it: no success.
+    return saved.ok() ? EXIT_OK : failSave(session, saved);
 }
 
 }  // namespace korvel::cli::inline jobs

@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 58> WRITE_MSG_ROWS = {{
+const std::array<lang::TextRow, 62> WRITE_MSG_ROWS = {{
     {"Keine ATR/XFD-Datei, deren Größe zum Kopf passt",
      "Not an ATR/XFD file whose size matches its header"},
     {"SpartaDOS-Disks werden nicht beschrieben", "SpartaDOS disks are not written"},
@@ -106,6 +106,14 @@ const std::array<lang::TextRow, 58> WRITE_MSG_ROWS = {{
      "nothing written"},
     {"Mehrere PC-Dateien ergäben denselben Atari-Namen; nichts geschrieben",
      "Several PC files would get the same Atari name; nothing written"},
+    {"Die Gruppe des Images kann nicht erhalten werden (Sie gehören ihr nicht an); nichts "
+     "geschrieben",
+     "The image's group cannot be kept (you are not a member of it); nothing written"},
+    {"Das Dateisystem kann Besitzer, Gruppe und Rechte des Images nicht erhalten; nichts "
+     "geschrieben",
+     "The file system cannot keep the image's owner, group and mode; nothing written"},
+    {"Geschrieben, aber der Ordner konnte nicht auf die Platte gebracht werden",
+     "Written, but the folder could not be flushed"},
 }};
 
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == W_DAMAGED,
