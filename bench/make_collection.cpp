@@ -1,11 +1,13 @@
 // Writes a benchmark collection: COUNT small DOS 2 disks in folders of 100 (FOLDER/dNN/),
 // each with a text file of its own words, a BASIC-like data file and a binary load file; every
-// tenth disk is a copy of the one before it, under another name.
+// tenth disk is a copy of the one before it, under another name. With --zip each disk is written
+// alone into a zip of its own (FOLDER/dNN/DISKn.zip holding DISKn.ATR).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/archive_files.h"
 #include "support/disk_image_builder.h"
 
 namespace {
@@ -27,8 +29,9 @@ korvel::test::DiskImageBuilder disk(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_collection FOLDER COUNT\n");
+    const bool zip = argc == 4 && std::string(argv[3]) == "--zip";
+    if (argc != 3 && !zip) {
+        std::fprintf(stderr, "usage: make_collection FOLDER COUNT [--zip]\n");
         return 2;
     }
     const std::filesystem::path root = argv[1];
@@ -38,7 +41,16 @@ int main(int argc, char** argv) {
         std::snprintf(folder, sizeof folder, "d%02d", i / 100);
         std::filesystem::create_directories(root / folder);
         const int content = i % 10 == 9 ? i - 1 : i;
-        disk(content).writeAtr(root / folder, "DISK" + std::to_string(i) + ".ATR");
+        const std::string name = "DISK" + std::to_string(i);
+        if (!zip) {
+            disk(content).writeAtr(root / folder, name + ".ATR");
+            continue;
+        }
+        const std::vector<uint8_t> bytes = korvel::test::archiveBytes(
+            korvel::test::ArchiveKind::Zip, {{name + ".ATR", disk(content).atrBytes()}});
+        std::FILE* out = std::fopen((root / folder / (name + ".zip")).c_str(), "wb");
+        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return 1;
+        std::fclose(out);
     }
     return 0;
 }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "demo_content.h"
+#include "support/archive_files.h"
 #include "support/disk_image_builder.h"
 #include "support/packed_images.h"
+#include "support/protected_images.h"
 #include "support/sparta_image_builder.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +247,18 @@ Bytes dcmSeed(const DiskImageBuilder& b, int passes) {
     return dcm;
 }
 
+// An ATX image of `atr` with a sector of each kind of protection on its free area.
+Bytes protectedAtx(const Bytes& atr) {
+    int32_t size = 0, count = 0;
+    const Bytes records = korvel::test::atrRecords(atr, size, count);
+    korvel::test::DiskProtection protection;
+    protection.missing = {700};
+    protection.duplicate[701] = Bytes(128, 0x5A);
+    protection.crcError = {702};
+    protection.weak = {703};
+    return korvel::test::atxBytes(size, count, records, protection);
+}
+
 void containerSeeds(const fs::path& folder) {
     const Bytes plain = dos2Disk();
     DiskImageBuilder sd(720, 128);
@@ -262,8 +276,37 @@ void containerSeeds(const fs::path& folder) {
         {"kboot-past-end.atr", kbootDisk(0xFFFFFF)},
         {"greedy-boot.atr", greedyBootDisk()},
         {"short.atr", cut(plain, 16 + 100 * 128 + 7)},
+        {"protected.atx", protectedAtx(plain)},
     };
     for (const auto& [name, bytes] : seeds) write(folder, "image_containers", name, bytes);
+}
+
+// Archives of images: each kind, a nested one, ATX and PRO inside, a name that climbs out.
+void archiveSeeds(const fs::path& folder) {
+    using korvel::test::ArchiveKind;
+    const Bytes plain = dos2Disk();
+    int32_t size = 0, count = 0;
+    const Bytes records = korvel::test::atrRecords(plain, size, count);
+    korvel::test::DiskProtection protection;
+    protection.duplicate[701] = Bytes(128, 0x5A);
+    protection.crcError = {702};
+    const Bytes atx = protectedAtx(plain);
+    const Bytes pro = korvel::test::proBytes(count, records, protection);
+    const std::vector<korvel::test::ArchiveFile> files = {
+        {"disks/DOS2.ATR", plain}, {"GAME.ATX", atx}, {"GAME.PRO", pro}};
+    const std::vector<std::pair<std::string, Bytes>> seeds = {
+        {"set.zip", korvel::test::archiveBytes(ArchiveKind::Zip, files)},
+        {"set.7z", korvel::test::archiveBytes(ArchiveKind::SevenZip, files)},
+        {"set.tar.gz", korvel::test::archiveBytes(ArchiveKind::TarGz, files)},
+        {"one.tar.xz", korvel::test::archiveBytes(
+                           ArchiveKind::TarXz, {{"DOS2.ATR.GZ", korvel::test::gzipBytes(plain)}})},
+        {"nested.zip",
+         korvel::test::archiveBytes(
+             ArchiveKind::Zip,
+             {{"in.zip", korvel::test::archiveBytes(ArchiveKind::Zip, {{"DOS2.ATR", plain}})}})},
+        {"climb.tar", korvel::test::archiveBytes(ArchiveKind::Tar, {{"../../DOS2.ATR", plain}})},
+    };
+    for (const auto& [name, bytes] : seeds) write(folder, "image_archives", name, bytes);
 }
 
 int main(int argc, char* argv[]) {
@@ -276,5 +319,6 @@ int main(int argc, char* argv[]) {
     fileSeeds(folder);
     jsonSeeds(folder);
     containerSeeds(folder);
+    archiveSeeds(folder);
     return 0;
 }

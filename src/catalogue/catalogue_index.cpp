@@ -11,6 +11,7 @@
 #include "catalogue/catalogue_store.h"
 #include "catalogue/image_scan.h"
 #include "common/io_error.h"
+#include "disk/containers/image_archive.h"
 #include "platform/image_file.h"
 
 namespace korvel::catalogue {
@@ -29,14 +30,19 @@ std::string absoluteFolder(const std::string& folder) {
     return s;
 }
 
+// An image inside an archive has the archive's stamp: an unchanged archive is not read again.
 std::optional<FileStamp> stampOf(const std::string& path) {
+    const auto inArchive = disk::splitIndexPath(path);
+    const std::string& file = inArchive ? inArchive->archive : path;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
     return FileStamp{st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
                      static_cast<int64_t>(st.st_ino)};
 }
 
 std::vector<uint8_t> wholeFile(const std::string& path, int64_t size) {
+    if (const auto inArchive = disk::splitIndexPath(path))
+        return disk::readImageInArchive(*inArchive).bytes;
     std::vector<uint8_t> bytes;
     if (size > IMAGE_READ_LIMIT) return bytes;
     std::ifstream in(path, std::ios::binary);

@@ -7,6 +7,9 @@
 #include "catalogue/file_text.h"
 #include "common/strings.h"
 #include "disk/atari_disk.h"
+#include "disk/containers/image_archive.h"
+#include "disk/containers/loaded_image.h"
+#include "disk/containers/packed_image.h"
 #include "disk/disk_reader.h"
 #include "disk/dos2/dos_volume.h"
 #include "disk/image/disk_image.h"
@@ -73,6 +76,27 @@ void scanDisk(disk::AtariDisk& d, ImageRecord& record) {
     record.freeSectors = reader->freeSectors();
 }
 
+// An image that is no plain file on disk (inside an archive, packed, DiskComm, ATX, PRO): its
+// bytes unpacked into `atr`, the sectors it holds in full made the disk.
+bool loadHeld(disk::AtariDisk& d, std::span<const uint8_t> file, const std::string& name,
+              disk::Packing packing, std::vector<uint8_t>& atr, bool& xfd) {
+    disk::Unpacked unpacked = disk::unpackImage(packing, file);
+    if (unpacked.fault != disk::UnpackFault::None) return false;
+    std::string inner = common::upperAscii(name);
+    for (const char* wrap : {".GZ", ".BZ2", ".XZ"})
+        if (inner.ends_with(wrap)) inner.resize(inner.size() - std::string_view(wrap).size());
+    xfd = packing != disk::Packing::Dcm && !disk::isProtectedImage(packing) && isXfdName(inner);
+    std::optional<disk::LoadedImage> image = disk::loadImage(unpacked.bytes, xfd);
+    if (!image || image->extent.presentSectors == 0) return false;
+    xfd = image->container == disk::Container::Xfd;
+    // SpartaDOS marks its boot sector with 0x80 in byte 7.
+    d.SPARTA = image->records.size() > 7 && image->records[7] == 0x80;
+    d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));
+    d.LAYOUT = image->shortBoot ? disk::ImageLayout::ShortBootSectors : disk::ImageLayout::Plain;
+    atr = std::move(unpacked.bytes);
+    return true;
+}
+
 }  // namespace
 
 std::string_view kindKey(int kind) {
@@ -87,7 +111,8 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
     record.path = path;
     record.stamp = stamp;
     record.health = "unreadable";
-    if (stamp.size > IMAGE_READ_LIMIT) return record;
+    const bool inArchive = disk::splitIndexPath(path).has_value();
+    if (!inArchive && stamp.size > IMAGE_READ_LIMIT) return record;
     record.digests = digestsOf(bytes);
 
     // Messages of the readers (a format error, a damaged chain) are the record's health here,
@@ -99,11 +124,18 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
     const auto slash = path.rfind('/');
     d->PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!d->SEKFORMAT(name)) return record;
-    d->LESEPCFILE(name);
-    if (d->IOSTA > 0) return record;
+    bool xfd = isXfdName(path);
+    std::vector<uint8_t> atr;  // a packed or protected image unpacked, an archive's image
+    const disk::Packing packing = disk::packingOf(bytes, name);
+    if (inArchive || packing != disk::Packing::None) {
+        if (!loadHeld(*d, bytes, name, packing, atr, xfd)) return record;
+        bytes = atr;
+    } else {
+        if (!d->SEKFORMAT(name)) return record;
+        d->LESEPCFILE(name);
+        if (d->IOSTA > 0) return record;
+    }
 
-    const bool xfd = isXfdName(path);
     record.format = xfd ? "XFD" : "ATR";
     if (d->SPARTA) {
         record.fileSystem = "SpartaDOS";

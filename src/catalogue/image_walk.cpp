@@ -1,30 +1,9 @@
 #include "catalogue/image_walk.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <optional>
-#include <set>
-
 #include "common/strings.h"
+#include "disk/containers/collection_walk.h"
 
 namespace korvel::catalogue {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// Identity of a folder (device and inode), so that one reached again is not walked twice.
-using FolderId = std::pair<dev_t, ino_t>;
-
-std::optional<FolderId> folderId(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return FolderId{st.st_dev, st.st_ino};
-}
-
-}  // namespace
 
 bool isAtrOrXfdName(const std::string& name) {
     if (name.size() < 4 || name[name.size() - 4] != '.') return false;
@@ -34,32 +13,14 @@ bool isAtrOrXfdName(const std::string& name) {
 
 std::vector<std::string> walkImageFiles(const std::string& root, const ImageNameTest& isImage,
                                         std::error_code& ec) {
+    // The catalogue's policy: only the root's own error counts; unreadable subfolders and
+    // archives are left out, as if absent.
+    disk::WalkPolicy policy;
+    policy.isImage = isImage;
+    policy.archiveSeparator = '!';
     std::vector<std::string> found;
-    if (!fs::is_directory(root, ec)) {
-        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-        return found;
-    }
-    std::set<FolderId> walked;
-    // The folders themselves first, what links lead to afterwards.
-    std::vector<fs::path> folders{fs::path(root)}, linked;
-    while (!folders.empty() || !linked.empty()) {
-        std::vector<fs::path>& from = folders.empty() ? linked : folders;
-        const fs::path dir = from.back();
-        from.pop_back();
-        const std::optional<FolderId> id = folderId(dir);
-        if (id && !walked.insert(*id).second) continue;
-        std::error_code dirError;
-        fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, dirError);
-        for (; !dirError && it != fs::directory_iterator(); it.increment(dirError)) {
-            std::error_code typeError;
-            if (it->is_directory(typeError))
-                (it->is_symlink(typeError) ? linked : folders).push_back(it->path());
-            else if (it->is_regular_file(typeError) && isImage(it->path().filename().string()))
-                found.push_back(it->path().string());
-        }
-        if (dirError && dir == fs::path(root) && !ec) ec = dirError;
-    }
-    std::sort(found.begin(), found.end());
+    for (disk::FoundImage& image : disk::walkCollection(root, policy, ec))
+        found.push_back(std::move(image.path));
     return found;
 }
 

@@ -9,6 +9,17 @@
 
 namespace korvel::cli {
 
+namespace {
+
+constexpr const char* ARCHIVE_PATH_HELP =
+    "Images inside archives (zip, 7z, tar, tar.gz, tar.bz2, tar.xz, rar) are read as if the "
+    "archive were a folder: ARCHIVE/INNER/PATH, the archive's path followed by the name it "
+    "stores, exactly as stored (folders in it separated by /; quote spaces and odd characters "
+    "for the shell). An archive of one image may be named alone. An archive inside an archive is "
+    "read one level deep. Images inside archives are never changed.";
+
+}  // namespace
+
 CliSession::CliSession() {
     sprache.SPRACHE = language;
     sprache.SPRACHEWAEHLEN();
@@ -24,6 +35,7 @@ CLI::App* CliSession::addCommand(CLI::App& app, const std::string& name,
     if (!chosenCommand.empty() && name != chosenCommand) return nullptr;
     CLI::App* cmd = app.add_subcommand(name, description);
     if (chosenCommand.empty()) return nullptr;
+    cmd->footer(ARCHIVE_PATH_HELP);
     addLanguageOption(*cmd);
     cmd->callback([this, run = std::move(run)] {
         applyLanguage();

@@ -19,6 +19,7 @@
 #include "cli/stderr_dialogs.h"
 #include "cli/texts/cli_texts.h"
 #include "disk/atari_disk.h"
+#include "disk/containers/image_archive.h"
 #include "disk/containers/loaded_image.h"
 #include "disk/containers/packed_image.h"
 #include "disk/disk_reader.h"
@@ -37,6 +38,8 @@ struct ImageSource {
     disk::Packing packing = disk::Packing::None;
     bool xfd = false;
     disk::ImageExtent extent;
+    disk::Protection protection;  // ATX and PRO: the sectors the plain view cannot show
+    std::string archive;          // the archive the image was read from ("" for none)
     std::string container() const { return disk::containerName(packing, xfd); }
 };
 
@@ -137,6 +140,10 @@ private:
     // False after reporting why not, or with IOSTA set when the file cannot be opened.
     bool loadImageFile(const std::string& path, const std::string& name);
     bool loadInMemory(const std::string& path, const std::string& name, disk::Packing packing);
+    // The image inside an archive (ARCHIVE/INNER/PATH, or an archive of one image named alone).
+    bool loadFromArchive(const disk::ArchivePath& path);
+    // The working copy from an image file's bytes, held in memory (`name` its name).
+    bool loadBytes(std::vector<uint8_t> file, const std::string& name, disk::Packing packing);
     // openImage with the image's path already put before every message.
     bool openNamedImage(const std::string& path, bool allowSparta);
     // The image file could not be opened: its I/O error, which the format check leaves unshown.

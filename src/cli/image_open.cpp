@@ -2,6 +2,7 @@
 // images (gzip, bzip2, xz, DiskComm) and images whose size does not match their header are read
 // into memory, and the sectors they hold in full become the working copy.
 #include "cli/cli_session.h"
+#include "cli/output/image_identity.h"
 #include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
@@ -44,6 +45,7 @@ bool CliSession::treeDisk() const {
 bool CliSession::loadImageFile(const std::string& path, const std::string& name) {
     disk::AtariDisk& d = *atari;
     source_ = {};
+    if (const auto inArchive = disk::splitArchivePath(path)) return loadFromArchive(*inArchive);
     std::array<uint8_t, 16> head{};
     int64_t size = 0;
     if (const int err = disk::fileio::probe(path, size, head)) {
@@ -79,18 +81,45 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
         d.IOSTA = common::ioCodeFromErrno(err);
         return false;
     }
-    disk::Unpacked unpacked = disk::unpackImage(packing, file);
+    return loadBytes(std::move(file), name, packing);
+}
+
+bool CliSession::loadFromArchive(const disk::ArchivePath& path) {
+    disk::ArchiveMember member = disk::readImageInArchive(path);
+    if (member.fault != disk::ArchiveFault::None) {
+        std::string text(tx(IDENTITY_ROWS, archiveMessage(member.fault)));
+        if (member.fault == disk::ArchiveFault::SeveralImages)
+            text = filledText(text, {member.detail});
+        else if (!member.detail.empty())
+            text += " (" + member.detail + ")";
+        reportError(text);
+        return false;
+    }
+    const std::string name = member.name.substr(member.name.rfind('/') + 1);
+    const disk::Packing packing = disk::packingOf(member.bytes, name);
+    source_.archive = path.archive;
+    const auto slash = path.archive.rfind('/');
+    atari->PCPFAD = slash == std::string::npos ? "." : path.archive.substr(0, slash);
+    return loadBytes(std::move(member.bytes), name, packing);
+}
+
+bool CliSession::loadBytes(std::vector<uint8_t> file, const std::string& name,
+                           disk::Packing packing) {
+    disk::AtariDisk& d = *atari;
+    disk::Protection protection;
+    disk::Unpacked unpacked = disk::unpackImage(packing, file, &protection);
     if (unpacked.fault != disk::UnpackFault::None) {
         std::string text(tx(IDENTITY_ROWS, unpackMessage(unpacked.fault)));
         if (!unpacked.detail.empty()) text += " (" + unpacked.detail + ")";
         reportError(text);
         return false;
     }
-    const bool xfd = packing != disk::Packing::Dcm && innerNameIsXfd(name);
+    const bool xfd =
+        packing != disk::Packing::Dcm && !disk::isProtectedImage(packing) && innerNameIsXfd(name);
     std::optional<disk::LoadedImage> image = disk::loadImage(unpacked.bytes, xfd);
     // An image without one whole sector holds nothing to read.
     if (!image || image->extent.presentSectors == 0) {
-        if (packing != disk::Packing::None)
+        if (packing != disk::Packing::None || !source_.archive.empty())
             reportError(tx(IDENTITY_ROWS, ID_PACKED_NO_IMAGE));
         else
             d.SEKFORMAT(name);  // its own message says why
@@ -99,6 +128,7 @@ bool CliSession::loadInMemory(const std::string& path, const std::string& name,
     source_.packing = packing;
     source_.xfd = image->container == disk::Container::Xfd;
     source_.extent = image->extent;
+    source_.protection = std::move(protection);
     // The disk is what the file holds: every sector 1..SEK_MAX is readable, and info says what
     // the header describes beyond that.
     d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));

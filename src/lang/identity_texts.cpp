@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 29> IDENTITY_ROWS = {{
+const std::array<TextRow, 56> IDENTITY_ROWS = {{
     {"Container", "container"},
     {"Dateisystem", "file system"},
     {"Boot", "boot"},
@@ -41,6 +41,47 @@ const std::array<TextRow, 29> IDENTITY_ROWS = {{
      "The file exists already (--force replaces it)"},
     {"Der Name sagt gepackt, geschrieben würde ein ungepacktes ATR: Name auf .atr wählen",
      "The name says packed, but a plain ATR would be written: choose a name ending in .atr"},
+    {"Image einer geschützten Disk (ATX/PRO): eine Änderung verlöre den Schutz; erst umwandeln "
+     "(korvel-cli convert IMAGE NEU.atr)",
+     "Protected-disk image (ATX/PRO): a change would lose its protection; convert it first "
+     "(korvel-cli convert IMAGE NEW.atr)"},
+    {"Schutz", "protection"},
+    {"keiner (jeder Sektor einmal, fehlerfrei)", "none (every sector once, read without error)"},
+    {"%1 fehlen (%2)", "%1 missing (%2)"},
+    {"%1 mehrfach (%2)", "%1 duplicated (%2)"},
+    {"%1 mit CRC-Fehler (%2)", "%1 with CRC error (%2)"},
+    {"%1 schwach (%2)", "%1 weak (%2)"},
+    {"%1 mit anderem Lesefehler (%2)", "%1 with another read error (%2)"},
+    {"Der Schutz der Disk (fehlende, doppelte, fehlerhafte Sektoren) geht im ATR verloren",
+     "The disk's protection (missing, duplicated, bad sectors) is not kept in the ATR"},
+    {"Kopie %1 von %2, Status $%3 (%4)", "copy %1 of %2, status $%3 (%4)"},
+    {"gut", "good"},
+    {"Sektor fehlt auf der Disk: Nullen gezeigt", "Sector missing on the disk: zeros shown"},
+    {"CRC-Fehler", "CRC error"},
+    {"schwach", "weak"},
+    {"anderer Lesefehler", "another read error"},
+    {"Archiv", "archive"},
+    {"Das Archiv kann nicht gelesen werden", "The archive cannot be read"},
+    {"libarchive kann nicht geladen werden: Archive werden nicht gelesen",
+     "libarchive cannot be loaded: archives are not read"},
+    {"Das Archiv ist beschädigt oder von einer Art, die nicht gelesen wird",
+     "The archive is damaged or of a kind that is not read"},
+    {"Verschlüsselter Eintrag im Archiv: wird nicht gelesen",
+     "Encrypted entry in the archive: not read"},
+    {"Das Archiv ergibt entpackt mehr als erlaubt (16 MB je Image, 256 MB oder das 1000-Fache "
+     "seiner Größe je Archiv)",
+     "The archive unpacks to more than allowed (16 MB an image, 256 MB or 1000 times its size "
+     "an archive)"},
+    {"Archiv mit mehr als 65536 Einträgen: wird nicht gelesen",
+     "Archive of more than 65536 entries: not read"},
+    {"Kein solches Image im Archiv", "No such image in the archive"},
+    {"Archiv in einem Archiv in einem Archiv: nur eine Ebene wird gelesen",
+     "Archive inside an archive inside an archive: only one level is read"},
+    {"Das Archiv enthält kein Disk-Image", "The archive holds no disk image"},
+    {"Das Archiv enthält %1 Images: eines als ARCHIV/NAME nennen",
+     "The archive holds %1 images: name one as ARCHIVE/NAME"},
+    {"in %1: erst auspacken (korvel-cli convert ARCHIV/NAME NEU.atr)",
+     "inside %1: extract it first (korvel-cli convert ARCHIVE/NAME NEW.atr)"},
 }};
 
 }  // namespace korvel::lang

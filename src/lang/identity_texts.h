@@ -40,8 +40,35 @@ enum IdentityText : int {
     ID_BOOT_LOAD_LINE = 27,   // sectors %1-%2 (%3 bytes) to $%4-$%5, then runs $%6
     ID_OUTPUT_EXISTS = 28,    // convert: the target exists
     ID_OUTPUT_PACKED = 29,    // convert: the target's name says packed
+    ID_PROTECTED_CHANGE = 30,
+    ID_PROTECTION = 31,          // info label
+    ID_PROTECTION_NONE = 32,     // every sector once, read without error
+    ID_PROTECTION_MISSING = 33,  // %1 missing (%2)
+    ID_PROTECTION_DUPLICATED = 34,
+    ID_PROTECTION_CRC = 35,
+    ID_PROTECTION_WEAK = 36,
+    ID_PROTECTION_OTHER = 37,
+    ID_PROTECTION_LOST = 38,  // convert: the protection is not kept
+    ID_COPY_LINE = 39,        // sector: copy %1 of %2, status $%3 (%4)
+    ID_COPY_GOOD = 40,
+    ID_SECTOR_MISSING = 41,  // sector: no copy on the disk, zeros shown
+    ID_COPY_CRC = 42,        // a copy's faults
+    ID_COPY_WEAK = 43,
+    ID_COPY_OTHER = 44,
+    ID_ARCHIVE = 45,  // info label: the archive the image is in
+    ID_ARCHIVE_UNREADABLE = 46,
+    ID_ARCHIVE_NO_LIBRARY = 47,
+    ID_ARCHIVE_DAMAGED = 48,
+    ID_ARCHIVE_ENCRYPTED = 49,
+    ID_ARCHIVE_LARGE = 50,
+    ID_ARCHIVE_MANY = 51,
+    ID_ARCHIVE_NOT_FOUND = 52,
+    ID_ARCHIVE_DEEP = 53,
+    ID_ARCHIVE_NO_IMAGE = 54,
+    ID_ARCHIVE_SEVERAL = 55,  // %1 images: name one
+    ID_ARCHIVE_CHANGE = 56,   // inside %1: extract it first
 };
 
-extern const std::array<TextRow, 29> IDENTITY_ROWS;
+extern const std::array<TextRow, 56> IDENTITY_ROWS;
 
 }  // namespace korvel::lang

@@ -39,6 +39,10 @@ void editImage(std::span<const uint8_t> bytes);
 // the image read for what it holds, the disk identified (file system, boot header, loader) and
 // the tree of its reader walked, a few files read.
 void readContainer(std::span<const uint8_t> bytes);
+// Archive bytes (zip, 7z, tar, ...): listed, the archive's only image and a few of its entries
+// read as images within the caps (one nested archive entered), each unpacked or decoded (ATX,
+// PRO) and read for what it holds.
+void readArchive(std::span<const uint8_t> bytes);
 
 using Entry = void (*)(std::span<const uint8_t>);
 
@@ -58,6 +62,7 @@ inline constexpr NamedEntry ENTRIES[] = {
     {"json", writeJson},
     {"image_edit", editImage},
     {"image_containers", readContainer},
+    {"image_archives", readArchive},
 };
 
 }  // namespace korvel::fuzz

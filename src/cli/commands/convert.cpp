@@ -1,5 +1,5 @@
-// korvel-cli convert: any image korvel-cli reads (packed, DiskComm, XFD, cut short) written as a
-// plain ATR image.
+// korvel-cli convert: any image korvel-cli reads (packed, DiskComm, ATX, PRO, XFD, cut short)
+// written as a plain ATR image.
 #include <sys/stat.h>
 
 #include "cli/cli_session.h"
@@ -59,6 +59,10 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
                        std::to_string(d.recordLength()) + ")";
     if (!extent.complete())
         line += ", " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERT_PARTIAL));
+    if (!session.source().protection.empty())
+        session.dialogs.message(
+            std::string(session.tx(IDENTITY_ROWS, ID_PROTECTION_LOST)) + ": " + o.input,
+            platform::Icon::Warning, platform::Buttons::Ok);
     if (!writeStdout(session, line + "\n")) return EXIT_ERROR;
     return saved.ok() ? EXIT_OK : failSave(session, saved);
 }
@@ -68,7 +72,7 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
 void registerConvertCommand(CLI::App& app, CliSession& session) {
     auto o = std::make_shared<ConvertOptions>();
     CLI::App* cmd = session.addCommand(
-        app, "convert", "Write an image (packed, DiskComm, XFD) as a plain ATR image",
+        app, "convert", "Write an image (packed, DiskComm, ATX, PRO, XFD) as a plain ATR image",
         [&session, o] { return runConvert(session, *o); });
     if (!cmd) return;
     cmd->add_option("IMAGE", o->input, "The image to read")->required();

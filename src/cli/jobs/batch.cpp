@@ -1,17 +1,15 @@
 // Collecting a batch of images and writing their outputs in turn.
 #include "cli/jobs/batch.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <optional>
-#include <set>
 
 #include "cli/output/cli_output.h"
 #include "cli/output/json_output.h"
+#include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
 #include "common/strings.h"
+#include "disk/containers/collection_walk.h"
 
 namespace korvel::cli::inline jobs {
 
@@ -28,44 +26,6 @@ void reportFolderError(CliSession& session, const std::string& folder, const std
         session.reportError(common::ioErrorWords(code), folder);
 }
 
-// Identity of a folder (device and inode), so that one reached again is not walked twice.
-using FolderId = std::pair<dev_t, ino_t>;
-
-std::optional<FolderId> folderId(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-    return FolderId{st.st_dev, st.st_ino};
-}
-
-// Walks the folders below `root` and collects their images under the paths they were found
-// at. Linked folders are followed, but each folder is walked once: the folders themselves come
-// first, what links lead to afterwards, so a loop or a second link to a folder ends there.
-// Unreadable subfolders are skipped; the first other error goes to `ec`.
-void walkImages(const fs::path& root, std::vector<BatchImage>& found, std::error_code& ec) {
-    std::set<FolderId> walked;
-    std::vector<fs::path> folders{fs::path()}, linked;  // relative to root
-    while (!folders.empty() || !linked.empty()) {
-        std::vector<fs::path>& from = folders.empty() ? linked : folders;
-        const fs::path relative = from.back();
-        from.pop_back();
-        const fs::path dir = relative.empty() ? root : root / relative;
-        const std::optional<FolderId> id = folderId(dir);
-        if (id && !walked.insert(*id).second) continue;
-        std::error_code dirError;
-        fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, dirError);
-        for (; !dirError && it != fs::directory_iterator(); it.increment(dirError)) {
-            std::error_code typeError;
-            const fs::path name = it->path().filename();
-            if (it->is_directory(typeError))
-                (it->is_symlink(typeError) ? linked : folders).push_back(relative / name);
-            else if (it->is_regular_file(typeError) && hasImageExtension(name.string()))
-                found.push_back({it->path().string(), (relative / name).string()});
-        }
-        if (dirError && (relative.empty() || dirError != std::errc::permission_denied) && !ec)
-            ec = dirError;
-    }
-}
-
 // The images below `folder`; false after reporting a folder that cannot be read.
 bool scanFolder(CliSession& session, const std::string& folder, std::vector<BatchImage>& out) {
     std::error_code ec;
@@ -74,14 +34,21 @@ bool scanFolder(CliSession& session, const std::string& folder, std::vector<Batc
                           ec ? ec : std::make_error_code(std::errc::not_a_directory));
         return false;
     }
-    std::vector<BatchImage> found;
-    walkImages(folder, found, ec);
-    std::sort(found.begin(), found.end(),
-              [](const BatchImage& a, const BatchImage& b) { return a.path < b.path; });
+    // The commands' policy: an archive that cannot be read is reported and the batch goes on;
+    // a subfolder that cannot be read fails the batch (one it may not read is skipped).
+    disk::WalkPolicy policy;
+    policy.isImage = hasImageExtension;
+    policy.subfolderErrors = true;
+    policy.archiveFault = [&](const std::string& archive, const disk::ArchiveListing& listing) {
+        std::string text(session.tx(IDENTITY_ROWS, archiveMessage(listing.fault)));
+        if (!listing.detail.empty()) text += " (" + listing.detail + ")";
+        session.reportError(text, archive);
+    };
+    const std::vector<disk::FoundImage> found = disk::walkCollection(folder, policy, ec);
     if (found.empty() && !ec)
         session.dialogs.message(std::string(session.tx(lang::H_MSG_ROWS, 7)) + ": " + folder,
                                 platform::Icon::Warning, platform::Buttons::Ok);
-    out.insert(out.end(), found.begin(), found.end());
+    for (const disk::FoundImage& image : found) out.push_back({image.path, image.relative});
     if (ec) reportFolderError(session, folder, ec);
     return !ec;
 }
@@ -103,7 +70,8 @@ nlohmann::ordered_json withImage(const std::string& path, const nlohmann::ordere
 }  // namespace
 
 void addRecursiveOption(CLI::App& cmd, std::vector<std::string>& folders) {
-    cmd.add_option("--recursive", folders, "Also every ATR/XFD image below this folder")
+    cmd.add_option("--recursive", folders,
+                   "Also every image below this folder, inside archives too")
         ->allow_extra_args(false)
         ->type_name("FOLDER");
 }
@@ -114,7 +82,8 @@ void requireImages(const std::vector<std::string>& named, const std::vector<std:
 
 std::size_t imageExtensionLength(const std::string& path) {
     std::string upper = common::upperAscii(path);
-    if (upper.ends_with(".DCM")) return 4;
+    for (const std::string_view whole : {".DCM", ".ATX", ".PRO"})
+        if (upper.ends_with(whole)) return whole.size();
     // Packed images: GAME.ATR.GZ, GAME.XFD.BZ2, GAME.ATR.XZ.
     std::size_t packed = 0;
     for (const std::string_view p : {".GZ", ".BZ2", ".XZ"})

@@ -48,7 +48,8 @@ int runBatch(CliSession& session, const std::vector<BatchImage>& images, bool js
 int writeSingle(CliSession& session, const ImageOutcome& outcome, bool json);
 
 // True for a path ending in ".atr" or ".xfd" in any case, also packed (".atr.gz", ".atr.bz2",
-// ".atr.xz", the same for ".xfd"), and for a DiskComm archive (".dcm").
+// ".atr.xz", the same for ".xfd"), for a DiskComm archive (".dcm") and for a protected disk's
+// ATX or PRO image.
 bool hasImageExtension(const std::string& path);
 // The length of that extension (".atr" 4, ".atr.gz" 7), 0 for none.
 std::size_t imageExtensionLength(const std::string& path);

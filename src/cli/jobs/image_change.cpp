@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cli/output/cli_output.h"
+#include "cli/output/image_identity.h"
 #include "cli/output/json_output.h"
 #include "cli/texts/identity_texts.h"
 #include "common/io_error.h"
@@ -113,6 +114,13 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
 }
 
 std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOptions& o) {
+    // An image inside an archive is read only: the archive is never rewritten.
+    if (const auto inArchive = disk::splitArchivePath(o.image)) {
+        session.reportError(
+            filledText(session.tx(IDENTITY_ROWS, ID_ARCHIVE_CHANGE), {inArchive->archive}),
+            o.image);
+        return std::nullopt;
+    }
     disk::SaveResult result;
     auto update = disk::ImageUpdate::open(o.image, o.output.empty(), result);
     if (!update) {
@@ -121,8 +129,13 @@ std::optional<OpenedImage> openForChange(CliSession& session, const ChangeOption
     }
     // A packed image is changed only once it is a plain one: written back unpacked it would
     // stand under a name that says packed.
-    if (disk::packingOf(update->bytes(), o.image) != disk::Packing::None) {
-        session.reportError(session.tx(IDENTITY_ROWS, ID_PACKED_CHANGE), o.image);
+    // A protected disk's image would lose what makes it protected.
+    if (const disk::Packing packing = disk::packingOf(update->bytes(), o.image);
+        packing != disk::Packing::None) {
+        session.reportError(
+            session.tx(IDENTITY_ROWS,
+                       disk::isProtectedImage(packing) ? ID_PROTECTED_CHANGE : ID_PACKED_CHANGE),
+            o.image);
         return std::nullopt;
     }
     std::optional<disk::DosKind> dos;

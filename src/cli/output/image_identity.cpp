@@ -61,6 +61,47 @@ std::string extentText(CliSession& session, const disk::ImageExtent& e) {
     return text;
 }
 
+// Sector numbers a text names before it ends in "...".
+constexpr std::size_t SHOWN_SECTORS = 16;
+
+struct ProtectionKind {
+    IdentityText row;
+    const char* jsonKey;
+    std::vector<int32_t> (disk::Protection::*sectors)() const;
+};
+
+constexpr std::array<ProtectionKind, 5> PROTECTION_KINDS = {{
+    {ID_PROTECTION_MISSING, "missing", &disk::Protection::missing},
+    {ID_PROTECTION_DUPLICATED, "duplicated", &disk::Protection::duplicated},
+    {ID_PROTECTION_CRC, "crc_error", &disk::Protection::crcErrors},
+    {ID_PROTECTION_WEAK, "weak", &disk::Protection::weak},
+    {ID_PROTECTION_OTHER, "other_error", &disk::Protection::otherErrors},
+}};
+
+std::string sectorList(const std::vector<int32_t>& sectors) {
+    std::string text;
+    for (std::size_t i = 0; i < sectors.size() && i < SHOWN_SECTORS; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(sectors[i]);
+    if (sectors.size() > SHOWN_SECTORS) text += ", ...";
+    return text;
+}
+
+// What a protected disk's image holds that a plain image cannot: the sectors of each kind.
+IdentityFact protectionFact(CliSession& session, const disk::Protection& p) {
+    std::string text;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (const ProtectionKind& kind : PROTECTION_KINDS) {
+        const std::vector<int32_t> sectors = (p.*kind.sectors)();
+        json[kind.jsonKey] = {{"count", sectors.size()}, {"sectors", sectors}};
+        if (sectors.empty()) continue;
+        text += (text.empty() ? "" : ", ") +
+                filledText(session.tx(IDENTITY_ROWS, kind.row),
+                           {std::to_string(sectors.size()), sectorList(sectors)});
+    }
+    if (text.empty()) text = session.tx(IDENTITY_ROWS, ID_PROTECTION_NONE);
+    return {std::string(session.tx(IDENTITY_ROWS, ID_PROTECTION)), text, "protection", json};
+}
+
 }  // namespace
 
 std::string fileSystemText(CliSession& session) {
@@ -75,6 +116,8 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
         return std::string(session.tx(IDENTITY_ROWS, row));
     };
     facts.push_back({label(ID_CONTAINER), source.container(), "container", source.container()});
+    if (!source.archive.empty())
+        facts.push_back({label(ID_ARCHIVE), source.archive, "archive", source.archive});
     facts.push_back({label(ID_FILE_SYSTEM), fileSystemText(session), "filesystem",
                      std::string(disk::fileSystemKey(id.fileSystem.fs))});
     const std::string version = versionText(session);
@@ -85,6 +128,8 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
         facts.push_back({label(ID_LOADER), loaderText(session, program), "loader",
                          loaderJson(session, program)});
     }
+    if (disk::isProtectedImage(source.packing))
+        facts.push_back(protectionFact(session, source.protection));
     if (!source.extent.complete()) {
         const disk::ImageExtent& e = source.extent;
         facts.push_back(

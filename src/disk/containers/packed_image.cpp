@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/strings.h"
+#include "disk/containers/convert_image.h"
 
 namespace korvel::disk::inline containers {
 
@@ -14,9 +15,10 @@ bool startsWith(std::span<const uint8_t> head, std::initializer_list<uint8_t> ma
     return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin());
 }
 
-bool endsWithDcm(std::string_view name) {
-    return name.size() >= 4 &&
-           common::upperAscii(std::string(name.substr(name.size() - 4))) == ".DCM";
+bool endsWith(std::string_view name, std::string_view extension) {
+    return name.size() >= extension.size() &&
+           common::upperAscii(std::string(name.substr(name.size() - extension.size()))) ==
+               extension;
 }
 
 }  // namespace
@@ -26,12 +28,15 @@ Packing packingOf(std::span<const uint8_t> head, std::string_view name) {
     if (startsWith(head, {'B', 'Z', 'h'})) return Packing::Bzip2;
     if (startsWith(head, {0xFD, '7', 'z', 'X', 'Z', 0x00})) return Packing::Xz;
     // DiskComm: byte 0 is 0xFA (one file) or 0xF9 (part of several).
-    if (endsWithDcm(name) && !head.empty() && (head[0] == 0xFA || head[0] == 0xF9))
+    if (endsWith(name, ".DCM") && !head.empty() && (head[0] == 0xFA || head[0] == 0xF9))
         return Packing::Dcm;
+    if (startsWith(head, {'A', 'T', '8', 'X'})) return Packing::Atx;
+    // PRO: a record count, then 'P'; the count alone says too little to tell it.
+    if (endsWith(name, ".PRO") && head.size() >= 3 && head[2] == 'P') return Packing::Pro;
     return Packing::None;
 }
 
-Unpacked unpackImage(Packing packing, std::span<const uint8_t> file) {
+Unpacked unpackImage(Packing packing, std::span<const uint8_t> file, Protection* protection) {
     switch (packing) {
         case Packing::Gzip:
             return gunzip(file, MAX_UNPACKED);
@@ -41,10 +46,33 @@ Unpacked unpackImage(Packing packing, std::span<const uint8_t> file) {
             return unxz(file, MAX_UNPACKED);
         case Packing::Dcm:
             return decodeDcm(file);
+        case Packing::Atx:
+        case Packing::Pro: {
+            Protection unused;
+            return decodeProtected(packing, file, protection ? *protection : unused);
+        }
         case Packing::None:
             break;
     }
     return {UnpackFault::None, std::vector<uint8_t>(file.begin(), file.end()), ""};
+}
+
+Unpacked decodeProtected(Packing packing, std::span<const uint8_t> file, Protection& protection) {
+    ProtectedRead read = packing == Packing::Atx ? readAtx(file) : readPro(file);
+    Unpacked out;
+    if (read.fault == ProtectedFault::NotThisFormat) {
+        out.fault = UnpackFault::NoImage;
+        return out;
+    }
+    if (read.fault == ProtectedFault::Damaged) {
+        out.fault = UnpackFault::Damaged;
+        out.detail = std::move(read.detail);
+        return out;
+    }
+    const ProtectedImage& image = read.image;
+    out.bytes = plainAtr(image.sectorSize, image.sectorCount, image.records);
+    protection = std::move(read.image.protection);
+    return out;
 }
 
 std::string containerName(Packing packing, bool xfd) {
@@ -58,6 +86,10 @@ std::string containerName(Packing packing, bool xfd) {
             return inner + ".xz";
         case Packing::Dcm:
             return "dcm";
+        case Packing::Atx:
+            return "atx";
+        case Packing::Pro:
+            return "pro";
         case Packing::None:
             break;
     }
