@@ -228,7 +228,8 @@ TEST(CliIdentify, BadContainersAreNamedInWords) {
     const std::vector<Case> cases = {
         {"cut.atr.gz", gz, "Packed image is damaged"},
         {"bomb.atr.gz", bomb, "more than 16 MB"},
-        {"multi.dcm", {0xF9, 0x81, 0x01, 0x00, 0x45}, "several files"},
+        // The first file of several: its last pass is not the archive's last.
+        {"multi.dcm", {0xF9, 0x01, 0x01, 0x00, 0x45}, "several files"},
         {"past.dcm", {0xFA, 0x81, 0xD1, 0x02, 0x46}, "Packed image is damaged"},
         {"text.atr.gz", gzipBytes(std::vector<uint8_t>(100, 'x')), "no ATR or XFD image"},
     };
