@@ -131,8 +131,10 @@ std::string fileSystemText(CliSession& session) {
     if (fs == disk::FileSystem::None) return std::string(session.tx(IDENTITY_ROWS, ID_NONE));
     const std::string version = versionText(session);
     std::string name(NAMES[static_cast<std::size_t>(fs)]);
-    if (fs == disk::FileSystem::Dos2) return "DOS " + version;
-    return version.empty() ? name : name + " " + version;
+    // A damaged VTOC is named with the file system: nothing is taken from it.
+    const std::string damaged = session.identity().fileSystem.vtocDamaged ? ", VTOC damaged" : "";
+    if (fs == disk::FileSystem::Dos2) return "DOS " + version + damaged;
+    return (version.empty() ? name : name + " " + version) + damaged;
 }
 
 std::vector<IdentityFact> identityFacts(CliSession& session) {
@@ -147,6 +149,7 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
                      std::string(disk::fileSystemKey(id.fileSystem.fs))});
     const std::string version = versionText(session);
     if (!version.empty()) facts.push_back({"", "", "filesystem_version", version});
+    if (id.fileSystem.vtocDamaged) facts.push_back({"", "", "vtoc_damaged", true});
     facts.push_back({label(ID_BOOT), bootText(session, id.boot), "boot", bootJson(id.boot)});
     if (id.loader) {
         const ProgramFacts program = programFacts(session);

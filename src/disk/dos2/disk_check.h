@@ -37,6 +37,7 @@ enum class FindingKind {
     UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
+    VtocDamaged,       // sector 360 holds no DOS VTOC (the boot sectors and directory are DOS 2's)
     MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
     // SpartaDOS
     LengthBeyondMap,  // the entry's length needs more data sectors than its maps hold
@@ -56,10 +57,11 @@ struct Finding {
     std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order (of a
                                    // long shared chain only the first ones)
     int32_t expected = 0;          // directory count, entry slot, VTOC free count, sectors
-                                   // shared (CrossLinkMore), sectors a length needs
+                                   // shared (CrossLinkMore), sectors a length needs, the
+                                   // damaged VTOC's code
     int32_t actual = 0;            // chain length, file number found, bitmap free count, sectors
                                    // shared (CrossLink), entries or findings not listed (*More*),
-                                   // sectors mapped
+                                   // sectors mapped, the damaged VTOC's total
 };
 
 struct CheckReport {

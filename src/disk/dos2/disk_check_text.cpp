@@ -16,7 +16,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 22> FORMS = {{
+constexpr std::array<FindingForm, 23> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -46,6 +46,9 @@ constexpr std::array<FindingForm, 22> FORMS = {{
      "{count_n} marked in use in the VTOC but held by nothing: {ranges}"},
     {FindingKind::FreeCount, "free_count",
      "{path}: free count {expected}, the bitmap has {actual} free sectors"},
+    {FindingKind::VtocDamaged, "vtoc_damaged",
+     "VTOC damaged: sector {sector} holds no DOS VTOC (code {expected}, total {actual}), the boot "
+     "sectors and the directory are DOS 2's (bitmap not checked)"},
     {FindingKind::MoreFindings, "more_findings", "... and {actual} more {other} findings"},
     {FindingKind::LengthBeyondMap, "length_beyond_map",
      "{path}: the length needs {expected} data sectors, the sector map holds {actual}"},
