@@ -7,6 +7,7 @@
 #include "catalogue/file_text.h"
 #include "common/strings.h"
 #include "disk/atari_disk.h"
+#include "disk/containers/loaded_image.h"
 #include "disk/disk_reader.h"
 #include "disk/dos2/dos_volume.h"
 #include "disk/image/disk_image.h"
@@ -39,6 +40,18 @@ std::string dosName(std::span<const uint8_t> bytes, bool xfd) {
             return "MyDOS";
     }
     return "DOS 2";
+}
+
+// An image shorter or longer than its header says, read for the sectors it holds in full as
+// ls reads it; `whole` false. False when it holds no whole sector.
+bool readWhatItHolds(disk::AtariDisk& d, std::span<const uint8_t> bytes, bool xfd, bool& whole) {
+    std::optional<disk::LoadedImage> image = disk::loadImage(bytes, xfd);
+    if (!image || image->extent.presentSectors == 0) return false;
+    whole = image->extent.complete();
+    d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));
+    d.LAYOUT = image->shortBoot ? disk::ImageLayout::ShortBootSectors : disk::ImageLayout::Plain;
+    d.FGROESSE = static_cast<int32_t>(bytes.size());
+    return true;
 }
 
 FileRecord fileRecord(disk::AtariDisk& d, const disk::DirectoryTree& tree, int32_t index,
@@ -99,11 +112,15 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
     const auto slash = path.rfind('/');
     d->PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (!d->SEKFORMAT(name)) return record;
-    d->LESEPCFILE(name);
-    if (d->IOSTA > 0) return record;
-
     const bool xfd = isXfdName(path);
+    bool whole = true;
+    if (d->SEKFORMAT(name)) {
+        d->LESEPCFILE(name);
+        if (d->IOSTA > 0) return record;
+    } else if (d->IOSTA > 0 || !readWhatItHolds(*d, bytes, xfd, whole)) {
+        return record;
+    }
+
     record.format = xfd ? "XFD" : "ATR";
     if (d->SPARTA) {
         record.fileSystem = "SpartaDOS";
@@ -115,6 +132,7 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
         record.fileSystem = dosName(bytes, xfd);
     }
     scanDisk(*d, record);
+    if (!whole) record.health = "damaged";
     return record;
 }
 
