@@ -11,6 +11,8 @@
 #include "disk/disk_reader.h"
 #include "disk/dos2/dos_volume.h"
 #include "disk/image/disk_image.h"
+#include "disk/probe/boot_disk_reader.h"
+#include "disk/probe/disk_identity.h"
 #include "disk/sparta/sparta_fs.h"
 #include "viewers/file_kind.h"
 
@@ -74,7 +76,11 @@ FileRecord fileRecord(disk::AtariDisk& d, const disk::DirectoryTree& tree, int32
 }
 
 void scanDisk(disk::AtariDisk& d, ImageRecord& record) {
-    const std::unique_ptr<disk::DiskReader> reader = disk::readerFor(d);
+    // The reader ls takes: a disk without a file system lists only the program of a known
+    // loader, and an overwritten VTOC records no free count.
+    const disk::DiskIdentity id = disk::identifyDisk(d);
+    const std::unique_ptr<disk::DiskReader> reader =
+        disk::readerForFileSystem(d, id.fileSystem, id.loader);
     const disk::DirectoryTree tree = reader->walk();
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         const disk::RawEntry& entry = tree.entries[i];
