@@ -299,8 +299,8 @@ TEST_F(CliWrite, OneFreeCountOnDos25Disks) {
     EXPECT_NE(full.err.find("800 sectors needed, 210 free"), std::string::npos) << full.err;
 }
 
-// DOS 2.x boot sectors load DOS.SYS from the sector in their bytes 15-16: a build that puts
-// another file first points them at where DOS.SYS landed.
+// DOS 2.x boot sectors load DOS.SYS from the sector in their bytes 15-16: build --boot puts
+// DOS.SYS first, before a file whose name sorts before it, and points them there.
 TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
     std::string boot(384, '\0');
     const uint8_t start[] = {0x00, 0x03, 0x00, 0x07, 0x40, 0x15, 0x4C, 0x14, 0x07,
@@ -309,7 +309,7 @@ TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
     spill(at("boot.bin"), boot);
     const fs::path tree = at("tree");
     fs::create_directories(tree);
-    spill(tree / "AUTORUN.SYS", std::string(300, 'a'));  // sectors 4-6
+    spill(tree / "AUTORUN.SYS", std::string(300, 'a'));  // after DOS.SYS's 32 sectors
     spill(tree / "DOS.SYS", std::string(4000, 'd'));
     const std::string image = at("boot.atr").string();
     ASSERT_EQ(runCli({"build", tree.string(), image, "--format", "dos2-sd", "--boot",
@@ -318,7 +318,8 @@ TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
               0);
     const auto bytes = slurp(image);
     EXPECT_EQ(bytes[16 + 14], 1);
-    EXPECT_EQ(bytes[16 + 15] + 256 * bytes[16 + 16], 7);
+    EXPECT_EQ(bytes[16 + 15] + 256 * bytes[16 + 16], 4);
+    EXPECT_NE(runCli({"ls", image}).out.find("AUTORUN .SYS    3  $0024"), std::string::npos);
     EXPECT_EQ(runCli({"check", image}).status, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "cli/jobs/image_change.h"
 #include "cli/texts/boot_report.h"
 #include "common/io_error.h"
+#include "disk/dos2/dos_boot_sectors.h"
 #include "disk/host/file_io.h"
 #include "platform/io_error_box.h"
 
@@ -43,6 +44,8 @@ public:
         autorun_ = fs::path(autorun).lexically_normal();
     }
     const std::optional<AutorunFile>& autorunFile() const { return found_; }
+    // The root's DOS.SYS goes on the disk before every other file (for --boot).
+    void dosSysFirst() { dosSysFirst_ = true; }
 
     // Adds the folder's files, then its subfolders, each sorted by name; false after reporting.
     bool addFolder(const fs::path& folder, const std::string& atariDir) {
@@ -53,6 +56,9 @@ public:
         if (ec) return readFailed(folder, ec.value());
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        if (dosSysFirst_ && atariDir.empty())
+            std::stable_partition(entries.begin(), entries.end(),
+                                  [](const auto& e) { return isDosSys(e.path()); });
         for (const auto& e : entries)
             if (!isFolder(e) && !addFile(e.path(), atariDir)) return false;
         for (const auto& e : entries)
@@ -67,6 +73,11 @@ private:
     fs::path root_;
     fs::path autorun_;
     std::optional<AutorunFile> found_;
+    bool dosSysFirst_ = false;
+
+    static bool isDosSys(const fs::path& p) {
+        return disk::typedName(p.filename().string()) == disk::typedName("DOS.SYS");
+    }
 
     bool isAutorun(const fs::path& p) const {
         if (autorun_.empty()) return false;
@@ -144,6 +155,15 @@ bool bootInto(CliSession& session, disk::DiskEditor& editor, const std::optional
     return true;
 }
 
+// DOS boot sectors read DOS.SYS only from sectors below DOS_BOOT_REACH; false after reporting
+// a DOS.SYS that reaches past them although it went on the disk first.
+bool bootReachesDosSys(CliSession& session, const disk::DiskEditor& editor) {
+    const auto highest = editor.highestDosSysSector();
+    if (!highest || *highest < disk::DOS_BOOT_REACH) return true;
+    session.reportError(writeText(session, W_DOS_SYS_REACH, disk::DOS_BOOT_REACH), "DOS.SYS");
+    return false;
+}
+
 int runBuild(CliSession& session, const BuildOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(o.folder, ec)) {
@@ -155,8 +175,9 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     ChangeLog log;
     TreeBuilder builder(session, *editor, log);
     if (!o.autorun.empty()) builder.watchFor(o.folder, o.autorun);
+    if (!o.boot.empty()) builder.dosSysFirst();
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
-    if (!o.boot.empty()) editor->pointBootAtDosSys();
+    if (!o.boot.empty() && !bootReachesDosSys(session, *editor)) return EXIT_ERROR;
     if (!o.autorun.empty() && !bootInto(session, *editor, builder.autorunFile(), o, log))
         return EXIT_ERROR;
     ChangeOptions out = o;

@@ -6,6 +6,7 @@
 
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/dos_boot_sectors.h"
 #include "disk/host/file_io.h"
 #include "platform/io_error_box.h"
 
@@ -83,6 +84,15 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
         }
         if (boot.empty() || boot.size() % 128 != 0 || boot.size() > 3 * 128) {
             session.reportError(writeText(session, W_BAD_BOOT), bootFile);
+            return std::nullopt;
+        }
+        // DOS boot code made for the other density reads DOS.SYS's sectors wrong: no disk of
+        // this size boots with it.
+        const auto fields = disk::dosBootFields(boot);
+        const int32_t reads = fields ? disk::dosBootSectorSize(*fields) : 0;
+        if (reads != 0 && reads != layout->sectorSize) {
+            session.reportError(writeText(session, W_BOOT_DENSITY, reads, layout->sectorSize),
+                                bootFile);
             return std::nullopt;
         }
     }

@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 54> WRITE_MSG_ROWS = {{
+const std::array<lang::TextRow, 56> WRITE_MSG_ROWS = {{
     {"Keine ATR/XFD-Datei, deren Größe zum Kopf passt",
      "Not an ATR/XFD file whose size matches its header"},
     {"SpartaDOS-Disks werden nicht beschrieben", "SpartaDOS disks are not written"},
@@ -93,6 +93,13 @@ const std::array<lang::TextRow, 54> WRITE_MSG_ROWS = {{
     {"Ordner nicht beschreibbar; nichts geschrieben", "Folder cannot be written; nothing written"},
     {"(Belegungstabelle beschädigt: check --repair)",
      "(the disk's bitmap is damaged: check --repair)"},
+    {"Die Bootsektoren lesen DOS.SYS in Sektoren zu %1 Bytes, die Disk hat Sektoren zu %2 Bytes: "
+     "sie würde nicht booten; nichts geschrieben",
+     "The boot sectors read DOS.SYS in %1-byte sectors, the disk has %2-byte sectors: it would "
+     "not boot; nothing written"},
+    {"DOS.SYS liegt nicht ganz unter Sektor %1, wo der Bootcode es lesen kann; nichts "
+     "geschrieben",
+     "DOS.SYS does not fit below sector %1, where the boot code can read it; nothing written"},
 }};
 
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == W_DAMAGED,

@@ -65,9 +65,11 @@ enum WriteMsg : int {
     W_HINT_FORCE = 52,
     W_FOLDER_NOT_WRITABLE = 53,
     W_BITMAP_DAMAGED = 54,  // after "Disk too full": the VTOC's count is not what is free
+    W_BOOT_DENSITY = 55,    // --boot: "%1" bytes the boot code reads a sector with, "%2" the disk's
+    W_DOS_SYS_REACH = 56,   // build --boot: DOS.SYS not below sector "%1"
 };
 
-extern const std::array<lang::TextRow, 54> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 56> WRITE_MSG_ROWS;
 
 // Row of an editing error.
 WriteMsg writeMsgFor(const disk::EditError& error);

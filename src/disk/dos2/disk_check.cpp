@@ -53,6 +53,7 @@ public:
         for (std::size_t d = 0; d < tree_.dirs.size(); ++d) claimDirectory(static_cast<int32_t>(d));
         for (std::size_t e = 0; e < tree_.entries.size(); ++e) checkEntry(static_cast<int32_t>(e));
         summariseSharing();
+        for (Finding& f : bootSectorFindings(disk_, tree_)) add(std::move(f));
         checkBitmap();
         summariseRepeats();
         return std::move(report_);

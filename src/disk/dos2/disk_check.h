@@ -45,6 +45,11 @@ enum class FindingKind {
     BitmapOutside,    // a bitmap sector lies outside the disk
     BitmapUsedFree,   // sectors a holder uses that the bitmap marks free
     BitmapLost,       // sectors the bitmap marks used that nothing holds
+    // DOS 2.0S / 2.5 / MyDOS boot sectors (see dos_boot_sectors.h)
+    BootDensity,   // they read DOS.SYS with another sector size than the disk's
+    BootNoDosSys,  // they load DOS.SYS, but the root directory holds none
+    BootPointer,   // they load DOS.SYS from a sector that is not its first
+    BootReach,     // DOS.SYS's chain runs past the sectors their code can read
 };
 
 // Findings of one kind listed at most; a crafted disk could otherwise give one per entry.
@@ -76,6 +81,15 @@ struct CheckReport {
 
 // Checks the open disk (after SEKFORMAT and LESEPCFILE); never changes it.
 CheckReport checkDisk(const AtariDisk& disk);
+
+// The findings about DOS 2.0S / 2.5 / MyDOS boot sectors and the DOS.SYS they load. The
+// writer's check leaves them out (see disk_edit_check.h): DOS itself writes, deletes and
+// renames files without looking at its boot sectors.
+std::vector<Finding> bootSectorFindings(const AtariDisk& disk, const DirectoryTree& tree);
+inline bool isBootFinding(FindingKind kind) {
+    return kind == FindingKind::BootDensity || kind == FindingKind::BootNoDosSys ||
+           kind == FindingKind::BootPointer || kind == FindingKind::BootReach;
+}
 
 // The DirectoryShared finding of a subdirectory entry for which opensSharedDirectory holds.
 Finding sharedDirectoryFinding(const DirectoryTree& tree, int32_t entry);

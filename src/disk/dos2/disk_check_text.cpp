@@ -16,7 +16,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 23> FORMS = {{
+constexpr std::array<FindingForm, 27> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -60,6 +60,18 @@ constexpr std::array<FindingForm, 23> FORMS = {{
      "{path}: {count_n} in use but marked free in the bitmap: {ranges}"},
     {FindingKind::BitmapLost, "lost_sectors",
      "{count_n} marked in use in the bitmap but held by nothing: {ranges}"},
+    {FindingKind::BootDensity, "boot_density",
+     "boot sectors: they read DOS.SYS in {expected}-byte sectors, the disk has {actual}-byte "
+     "sectors (the disk does not boot)"},
+    {FindingKind::BootNoDosSys, "boot_no_dos_sys",
+     "boot sectors: they load DOS.SYS from sector {sector}, but the root directory holds no "
+     "DOS.SYS (the disk does not boot)"},
+    {FindingKind::BootPointer, "boot_pointer",
+     "boot sectors: they load DOS.SYS from sector {sector}, but DOS.SYS starts at sector "
+     "{expected} (the disk does not boot)"},
+    {FindingKind::BootReach, "boot_reach",
+     "DOS.SYS: its sectors run up to sector {sector}, the boot sectors follow its chain only "
+     "up to sector {expected} (DOS.SYS does not load whole)"},
 }};
 
 const FindingForm& formOf(FindingKind kind) {

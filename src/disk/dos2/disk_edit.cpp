@@ -458,6 +458,8 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     writeChain(sectors, *slot, data);
     writeEntry(*dir, *slot, fileFlag(sectors), needed, sectors[0], name);
     map_.write(image_, false);
+    // DOS's own write of DOS.SYS points its boot sectors at the file's first sector.
+    if (dir->first == ROOT_FIRST && name == *typedName("DOS.SYS")) pointBootAtDosSys();
     if (done) *done = {path, needed, sectors[0], old.has_value()};
     return {};
 }

@@ -130,10 +130,14 @@ public:
     void setBootSectors(std::span<const uint8_t> boot);
 
     // DOS 2.0S, 2.5 and MyDOS boot sectors load DOS.SYS from the sector in their bytes 15-16
-    // when byte 14 is set: both are set to the root directory's DOS.SYS, so a built disk boots
-    // wherever DOS.SYS landed. False, nothing changed, when sector 1 holds no such boot
-    // sectors or the root has no DOS.SYS.
+    // when byte 14 is set: both are set to the root directory's DOS.SYS (byte 14 kept where it
+    // is set: it tells DOS 2.0S and MyDOS the density), as DOS's own write of DOS.SYS does.
+    // put calls it for the root's DOS.SYS. False, nothing changed, when sector 1 holds no such
+    // boot sectors or the root has no DOS.SYS.
     bool pointBootAtDosSys();
+    // The highest sector of the root DOS.SYS's chain, when sector 1 holds such boot sectors
+    // and the root has a DOS.SYS (their code reads no further than DOS_BOOT_REACH - 1).
+    std::optional<int32_t> highestDosSysSector() const;
 
     const DiskImage& image() const { return image_; }
     const DosLayout& layout() const { return layout_; }

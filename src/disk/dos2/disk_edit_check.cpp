@@ -77,7 +77,9 @@ CheckReport checkImage(const DiskImage& image) {
     // The image's own records, not a copy of them: 16 MB on the largest disks.
     disk->viewSectors(image.sectorSize, image.sectorCount, image.records);
     disk->rootLevel();
-    return checkDisk(*disk);
+    CheckReport report = checkDisk(*disk);
+    std::erase_if(report.findings, [](const Finding& f) { return isBootFinding(f.kind); });
+    return report;
 }
 
 bool worseThan(const CheckReport& after, const CheckReport& before) {

@@ -6,7 +6,8 @@
 
 namespace korvel::disk::inline dos2 {
 
-// checkDisk on the image's sectors.
+// checkDisk on the image's sectors, without the findings about boot sectors: the writer changes
+// files as DOS does, whatever its boot sectors load.
 CheckReport checkImage(const DiskImage& image);
 
 // True when the change made the disk worse: for some kind of finding, `after` names a sector
