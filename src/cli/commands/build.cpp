@@ -6,6 +6,7 @@
 
 #include "cli/jobs/blank_disk.h"
 #include "cli/jobs/image_change.h"
+#include "cli/jobs/name_collisions.h"
 #include "cli/texts/boot_report.h"
 #include "common/io_error.h"
 #include "disk/dos2/dos_boot_sectors.h"
@@ -56,6 +57,9 @@ public:
         if (ec) return readFailed(folder, ec.value());
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        std::vector<std::string> paths;
+        for (const auto& e : entries) paths.push_back(e.path().string());
+        if (!atariNamesDistinct(session_, paths)) return false;
         if (dosSysFirst_ && atariDir.empty())
             std::stable_partition(entries.begin(), entries.end(),
                                   [](const auto& e) { return isDosSys(e.path()); });
@@ -131,8 +135,11 @@ private:
             component += c == '>' ? "%3E" : std::string(1, c);
         const std::string path = (atariDir.empty() ? "" : atariDir + ">") + component;
         disk::EditDone done;
-        if (const auto error = editor_.makeDirectory(path, &done))
+        if (auto error = editor_.makeDirectory(path, &done)) {
+            // Too deep a folder is named as the user knows it.
+            if (error.kind == disk::EditErrorKind::TooDeep) error.subject = p.string();
             return failEdit(session_, error) == EXIT_OK;
+        }
         log_.add(session_, "mkdir", W_DIR_MADE, done);
         return addFolder(p, path);
     }

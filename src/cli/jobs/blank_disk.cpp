@@ -2,8 +2,8 @@
 #include "cli/jobs/blank_disk.h"
 
 #include <array>
-#include <filesystem>
 
+#include "cli/jobs/image_change.h"
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
 #include "disk/dos2/dos_boot_sectors.h"
@@ -71,9 +71,8 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
         session.reportError(writeText(session, W_XFD_SIZE), image);
         return std::nullopt;
     }
-    std::error_code ec;
-    if (!force && std::filesystem::exists(std::filesystem::symlink_status(image, ec))) {
-        session.reportError(writeText(session, W_IMAGE_EXISTS), image);
+    if (const disk::SaveResult r = disk::newImageRefusal(image, force); !r.ok()) {
+        failSave(session, r);
         return std::nullopt;
     }
     std::vector<uint8_t> boot;

@@ -5,6 +5,8 @@
 // A sector belongs to the first holder that claims it: the boot sectors (1-3), the VTOC (360,
 // and 1024 on a DOS 2.5 enhanced-density disk), the directories (the sectors they read, and
 // the rest of their eight), then the files in directory order. A second claim is a cross-link.
+// Entries past a directory's end mark come last: their chains hold the sectors nobody else
+// holds (their data, hidden by a damaged directory byte), without a cross-link of their own.
 //
 // The work is bounded by the disk, not by its entries: every sector is followed once, entries
 // that run into a chain followed before share its tail (one finding for the first of them, one
@@ -38,6 +40,9 @@ enum class FindingKind {
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
     VtocDamaged,       // sector 360 holds no DOS VTOC (the boot sectors and directory are DOS 2's)
+    PastEndMark,       // entries past a directory's end mark (path: the directory, other: their
+                       // names, actual: how many, sectors: what their chains hold)
+    TooDeep,           // a subdirectory nested deeper than MAX_DIRECTORY_DEPTH (actual: its depth)
     MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
     // SpartaDOS
     LengthBeyondMap,  // the entry's length needs more data sectors than its maps hold

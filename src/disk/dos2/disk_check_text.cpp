@@ -9,14 +9,15 @@ namespace korvel::disk::inline dos2 {
 namespace {
 
 // Placeholders: {path} {other} {sector} (the first sector), {ranges} (all sectors),
-// {count_n} (number of sectors, with the noun), {expected}, {actual}, {actual_n}.
+// {count_n} (number of sectors, with the noun), {expected}, {actual}, {actual_n},
+// {actual_files} (a number of files, with the noun), {directory} ("PATH: ", "" for the root).
 struct FindingForm {
     FindingKind kind;
     std::string_view key;
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 27> FORMS = {{
+constexpr std::array<FindingForm, 29> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -49,6 +50,10 @@ constexpr std::array<FindingForm, 27> FORMS = {{
     {FindingKind::VtocDamaged, "vtoc_damaged",
      "VTOC damaged: sector {sector} holds no DOS VTOC (code {expected}, total {actual}), the boot "
      "sectors and the directory are DOS 2's (bitmap not checked)"},
+    {FindingKind::PastEndMark, "past_end_mark",
+     "{directory}{actual_files} past the directory's end mark: {other}"},
+    {FindingKind::TooDeep, "too_deep",
+     "{path}: directory nested {actual} levels deep, deeper than the {expected} levels listed"},
     {FindingKind::MoreFindings, "more_findings", "... and {actual} more {other} findings"},
     {FindingKind::LengthBeyondMap, "length_beyond_map",
      "{path}: the length needs {expected} data sectors, the sector map holds {actual}"},
@@ -102,6 +107,9 @@ std::string placeholder(std::string_view name, const Finding& f) {
     if (name == "expected") return std::to_string(f.expected);
     if (name == "actual") return std::to_string(f.actual);
     if (name == "actual_n") return sectorsNoun(f.actual);
+    if (name == "actual_files")
+        return std::to_string(f.actual) + (f.actual == 1 ? " file" : " files");
+    if (name == "directory") return f.path.empty() ? "" : f.path + ": ";
     return "{" + std::string(name) + "}";
 }
 
