@@ -26,6 +26,9 @@ namespace korvel::app {
 class ListBox;
 class CatalogueDialog;
 
+// Item data of a PcList row that lists an image (a line with a size column).
+inline constexpr int IMAGE_ROW = Qt::UserRole + 1;
+
 inline constexpr int TOOLBAR_HEIGHT =
     28;  // pixels; hiding the toolbar makes the window lower by this
 
@@ -87,6 +90,11 @@ public:
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
 
+    // The first size (640 x 480 at 20, 20) and the minimum size within `area`, a screen's
+    // available area: on a small screen (or a large scale factor) the lists give up their
+    // minimum size so that every control stays on the screen.
+    void fitTo(const QRect& area);
+
     // Named controls, for the windows that read them and for tests.
     ListBox* PcList = nullptr;
     ListBox* AtariList = nullptr;
@@ -102,10 +110,12 @@ public:
     QLabel* StaticFree = nullptr;         // caption of LabelFree
     QLabel* LabelFree = nullptr;          // free sectors of the image listed for changing
     std::array<QLabel*, 8> StaticText{};  // captions H_LAB[1..8]
+    QLabel* StatusDisk = nullptr;         // status line: what a disk KORVEL cannot change is
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +129,8 @@ private:
     void showLists();
     void showCommandStates();
     void SPRACHEEINSTELLEN();
+    // The file-class field as wide as its longest text in its font.
+    void fitFileTypeField();
     void beforeBox();
     void afterModal();
 

@@ -1,7 +1,10 @@
 #include "app/screenshot.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/about_box.h"
@@ -96,6 +99,24 @@ void saveTextWindow(THauptForm& window, const QString& path) {
     p.disk.dialogs = programDialogs;
 }
 
+// The delete question over the main window (the box painted where it stands), then, answered
+// Yes, the window with the disk listed again.
+void saveDelete(THauptForm& window, const QString& question, const QString& after) {
+    QTimer::singleShot(500, &window, [&window, question] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        QImage shot = window.grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(box->geometry().topLeft() - window.geometry().topLeft(), box->grab());
+        painter.end();
+        shot.save(question);
+        box->button(QMessageBox::Yes)->click();
+    });
+    window.changeAction(ChangeAct::Delete)->trigger();
+    QApplication::processEvents();
+    window.grab().save(after);
+}
+
 void selectAndSave(THauptForm& window) {
     const QString image = env("KORVEL_SCREENSHOT_IMAGE");
     for (int row = 0; !image.isEmpty() && row < window.PcList->count(); ++row)
@@ -129,6 +150,8 @@ void selectAndSave(THauptForm& window) {
         saveColourDialog(window, colours);
     if (const QString text = env("KORVEL_SCREENSHOT_TEXT"); !text.isEmpty())
         saveTextWindow(window, text);
+    if (const QString question = env("KORVEL_SCREENSHOT_DELETE"); !question.isEmpty())
+        saveDelete(window, question, env("KORVEL_SCREENSHOT_DELETED"));
     window.close();
 }
 

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/file_dialog.h"
 #include "platform/window_place.h"
 #include "sector_editor/byte_grid.h"
 #include "sector_editor/grid_layout.h"
@@ -111,6 +112,7 @@ void TEditForm::FormClose() {
 std::optional<QString> TEditForm::askSavePath(const QString& proposed) {
     if (chooseSavePath) return chooseSavePath(proposed);
     QFileDialog dialog(this, "Disk-File speichern");
+    platform::inProgramLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("atr");
