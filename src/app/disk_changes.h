@@ -136,6 +136,11 @@ public:
     // "Startdiskette aus Programm": a binary load file, then the new image's name and format
     // as for newImage; the image holds the program and boots into it.
     void bootDisk();
+    // Brings back the deleted entry in slot `slot` of directory `dirPath` of the listed image
+    // (as `as` when given; see DiskEditor::undelete), undoable like every change; `shown` names
+    // it in the undo caption. False when it was refused (said why) or failed.
+    bool restoreDeleted(const std::string& dirPath, int32_t slot, const disk::AtariName* as,
+                        const std::string& shown);
     void undo();
     // Writes the selected file into `folder` under the name extract gives it; its path, or
     // nullopt (after an error box) when it could not be written.

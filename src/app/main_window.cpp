@@ -55,6 +55,7 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildToolbar();
     buildChangeCommands();
     buildCatalogueCommand();
+    buildDoctorCommands();
     connectControls();
     setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
     const QScreen* screen = this->screen();

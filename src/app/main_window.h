@@ -25,6 +25,8 @@ namespace korvel::app {
 
 class ListBox;
 class CatalogueDialog;
+class SectorMapWindow;
+class DeletedFilesWindow;
 
 // Item data of a PcList row that lists an image (a line with a size column).
 inline constexpr int IMAGE_ROW = Qt::UserRole + 1;
@@ -86,6 +88,15 @@ public:
     // Lists the folder of `image`, selects the image and then the file at `atariPath` (entering
     // its subdirectories) through the lists' own clicks; stops where a step finds no row.
     void showCatalogueMatch(const std::string& image, const std::string& atariPath);
+    // The sector map of the listed image (beside the sector editor's menu item) and its window,
+    // made on first use.
+    QAction* sectorMapAction() const { return sectorMapAction_; }
+    SectorMapWindow* sectorMapWindow() const { return sectorMapWindow_; }
+    // The deleted files of the listed image, and its window.
+    QAction* deletedFilesAction() const { return deletedFilesAction_; }
+    DeletedFilesWindow* deletedFilesWindow() const { return deletedFilesWindow_; }
+    // Tests answer the deleted files window's file dialog (the path to save to; "" cancels).
+    std::function<std::string(const std::string& proposed)> chooseDeletedFileTarget;
 
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
@@ -151,6 +162,10 @@ private:
     void buildCatalogueCommand();
     void applyCatalogueTexts();
     void MenuItemCatalogueClick();
+    void buildDoctorCommands();
+    void applyDoctorTexts();
+    void MenuItemSectorMapClick();
+    void MenuItemDeletedFilesClick();
     void highlightCaption(QLabel* caption, bool focused);
     void MenuItemSymbolleisteClick();
     void MenuItemBeendenClick();
@@ -171,6 +186,10 @@ private:
     QMenu* diskMenu_ = nullptr;
     QAction* catalogueAction_ = nullptr;
     CatalogueDialog* catalogueDialog_ = nullptr;
+    QAction* sectorMapAction_ = nullptr;
+    SectorMapWindow* sectorMapWindow_ = nullptr;
+    QAction* deletedFilesAction_ = nullptr;
+    DeletedFilesWindow* deletedFilesWindow_ = nullptr;
     QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
     std::function<void(QMenu&)> contextMenuShown_;
     uint32_t shownPcRevision_ = UINT32_MAX;

@@ -178,6 +178,7 @@ void THauptForm::SPRACHEEINSTELLEN() {
     applyChangeTexts();
     applyCatalogueTexts();
     fitFileTypeField();
+    applyDoctorTexts();
 }
 
 void THauptForm::fitFileTypeField() {

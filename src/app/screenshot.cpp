@@ -11,6 +11,8 @@
 #include "app/list_box.h"
 #include "app/list_click.h"
 #include "app/main_window.h"
+#include "app/sector_map_window.h"
+#include "disk/doctor/sector_map.h"
 #include "graphics/colour_dialog.h"
 #include "graphics/picture_commands.h"
 #include "graphics/picture_window.h"
@@ -71,6 +73,24 @@ void saveColourDialog(THauptForm& window, const QString& path) {
     dialog.show();
     QApplication::processEvents();
     dialog.grab().save(path);
+}
+
+// The sector map of the open image, the holder of the selected file's first sector shown.
+void saveSectorMap(THauptForm& window, const QString& path) {
+    Programm& p = window.programm();
+    SectorMapWindow map(p.sprache, &window);
+    map.setMap(disk::mapSectors(p.disk), p.openImage);
+    map.show();
+    QApplication::processEvents();
+    if (p.atariSelection >= 0) {
+        const int32_t first = p.disk.ALISTE[static_cast<std::size_t>(p.atariSelection)].SECT;
+        const QPoint at = map.view()->cellCentre(first);
+        QMouseEvent move(QEvent::MouseMove, at, map.view()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map.view(), &move);
+        QApplication::processEvents();
+    }
+    map.grab().save(path);
 }
 
 // Answers every start-address question of the text window with the same text.
@@ -152,6 +172,8 @@ void selectAndSave(THauptForm& window) {
         saveTextWindow(window, text);
     if (const QString question = env("KORVEL_SCREENSHOT_DELETE"); !question.isEmpty())
         saveDelete(window, question, env("KORVEL_SCREENSHOT_DELETED"));
+    if (const QString map = env("KORVEL_SCREENSHOT_MAP"); !map.isEmpty())
+        saveSectorMap(window, map);
     window.close();
 }
 

@@ -19,6 +19,9 @@
     X(registerTreeCommand)          \
     X(registerSectorCommand)        \
     X(registerCheckCommand)         \
+    X(registerMapCommand)           \
+    X(registerUndeleteCommand)      \
+    X(registerDiffCommand)          \
     X(registerExtractCommand)       \
     X(registerNewCommand)           \
     X(registerPutCommand)           \

@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 20> DISK_MENU_ROWS = {{
+const std::array<TextRow, 21> DISK_MENU_ROWS = {{
     {"Rückgängig: %1 löschen", "Undo: delete %1"},                                // 1
     {"Rückgängig: Verzeichnis %1 entfernen", "Undo: remove directory %1"},        // 2
     {"Rückgängig: %1 umbenennen", "Undo: rename %1"},                             // 3
@@ -33,6 +33,7 @@ const std::array<TextRow, 20> DISK_MENU_ROWS = {{
      "Format wählen.",
      "The program does not fit on a disk of this format (%1 needed); please choose a larger "
      "format."},  // 20
+    {"Rückgängig: %1 wiederherstellen", "Undo: restore %1"},  // 21
 }};
 
 std::string diskMenuText(const Sprache& sprache, DiskMenuText row, std::string_view one) {

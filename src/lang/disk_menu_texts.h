@@ -35,8 +35,9 @@ enum DiskMenuText : int {
                          // the disk is
     DM_NO_FREE_COUNT,    // the free field of such a disk
     DM_PROGRAM_TOO_BIG,  // boot disk: the chosen format is too small; %1: the sectors needed
+    DM_UNDO_RESTORE,     // %1: the deleted file brought back
 };
-extern const std::array<TextRow, 20> DISK_MENU_ROWS;
+extern const std::array<TextRow, 21> DISK_MENU_ROWS;
 
 // Row `row` with %1 replaced by `one`.
 std::string diskMenuText(const Sprache& sprache, DiskMenuText row, std::string_view one = {});

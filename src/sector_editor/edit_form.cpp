@@ -32,7 +32,12 @@ const QPoint OFFSET_FROM_MAIN_WINDOW(50, 20);
 
 TEditForm::TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover,
                      platform::Dialogs& dialogs, const lang::Sprache& sprache, QWidget* parent)
-    : OpeningDialog(parent), handover(handover), sprache(sprache), editor(disk, dialogs, sprache) {
+    : OpeningDialog(parent),
+      handover(handover),
+      sprache(sprache),
+      editor(disk, dialogs, sprache),
+      disk_(disk),
+      dialogs_(dialogs) {
     initSectorEditorIcons();
     setObjectName("EditForm");
     setFont(QFont("Fixedsys"));
@@ -43,6 +48,7 @@ TEditForm::TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover
     auto* menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     createMenus();
+    createHistoryActions();
     for (QMenu* menu : menus) menuBar->addMenu(menu);
     createToolbar();
     Iconleiste->setFixedHeight(TOOLBAR_HEIGHT);
@@ -128,6 +134,7 @@ void TEditForm::EditFeldSetEditText(int column, int row, const QString& text) {
     if (!edit.changesByte) return;
     editor.setByte(*index, edit.value);
     EditFeld->showByte(*index, edit.value);
+    updateCommands();
 }
 
 void TEditForm::refresh() {
