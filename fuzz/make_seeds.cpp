@@ -272,6 +272,8 @@ void containerSeeds(const fs::path& folder) {
         {"sparta.atr.gz", korvel::test::gzipBytes(spartaDisk())},
         {"sd.dcm", dcmSeed(sd, 1)},
         {"dd-two-passes.dcm", dcmSeed(dd, 2)},
+        // A sector coded as runs that starts with a fill (0: no literal bytes), padded.
+        {"fill-first.dcm", {0xFA, 0x81, 0x01, 0x00, 0x43, 0x00, 0x80, 0xAA, 0x02, 0x00, 0x45, 0x00}},
         {"kboot.atr", kbootDisk(static_cast<uint32_t>(korvel::samples::binaryLoadFile().size()))},
         {"kboot-past-end.atr", kbootDisk(0xFFFFFF)},
         {"greedy-boot.atr", greedyBootDisk()},

@@ -13,6 +13,8 @@
 #include "disk/disk_reader.h"
 #include "disk/dos2/dos_volume.h"
 #include "disk/image/disk_image.h"
+#include "disk/probe/boot_disk_reader.h"
+#include "disk/probe/disk_identity.h"
 #include "disk/sparta/sparta_fs.h"
 #include "viewers/file_kind.h"
 
@@ -44,6 +46,18 @@ std::string dosName(std::span<const uint8_t> bytes, bool xfd) {
     return "DOS 2";
 }
 
+// An image shorter or longer than its header says, read for the sectors it holds in full as
+// ls reads it; `whole` false. False when it holds no whole sector.
+bool readWhatItHolds(disk::AtariDisk& d, std::span<const uint8_t> bytes, bool xfd, bool& whole) {
+    std::optional<disk::LoadedImage> image = disk::loadImage(bytes, xfd);
+    if (!image || image->extent.presentSectors == 0) return false;
+    whole = image->extent.complete();
+    d.useSectors(image->sectorSize, image->extent.presentSectors, std::move(image->records));
+    d.LAYOUT = image->shortBoot ? disk::ImageLayout::ShortBootSectors : disk::ImageLayout::Plain;
+    d.FGROESSE = static_cast<int32_t>(bytes.size());
+    return true;
+}
+
 FileRecord fileRecord(disk::AtariDisk& d, const disk::DirectoryTree& tree, int32_t index,
                       const std::vector<uint8_t>& bytes) {
     FileRecord f;
@@ -64,7 +78,11 @@ FileRecord fileRecord(disk::AtariDisk& d, const disk::DirectoryTree& tree, int32
 }
 
 void scanDisk(disk::AtariDisk& d, ImageRecord& record) {
-    const std::unique_ptr<disk::DiskReader> reader = disk::readerFor(d);
+    // The reader ls takes: a disk without a file system lists only the program of a known
+    // loader, and an overwritten VTOC records no free count.
+    const disk::DiskIdentity id = disk::identifyDisk(d);
+    const std::unique_ptr<disk::DiskReader> reader =
+        disk::readerForFileSystem(d, id.fileSystem, id.loader);
     const disk::DirectoryTree tree = reader->walk();
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         const disk::RawEntry& entry = tree.entries[i];
@@ -125,15 +143,17 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
     d->PCPFAD = slash == std::string::npos ? "." : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     bool xfd = isXfdName(path);
+    bool whole = true;
     std::vector<uint8_t> atr;  // a packed or protected image unpacked, an archive's image
     const disk::Packing packing = disk::packingOf(bytes, name);
     if (inArchive || packing != disk::Packing::None) {
         if (!loadHeld(*d, bytes, name, packing, atr, xfd)) return record;
         bytes = atr;
-    } else {
-        if (!d->SEKFORMAT(name)) return record;
+    } else if (d->SEKFORMAT(name)) {
         d->LESEPCFILE(name);
         if (d->IOSTA > 0) return record;
+    } else if (d->IOSTA > 0 || !readWhatItHolds(*d, bytes, xfd, whole)) {
+        return record;
     }
 
     record.format = xfd ? "XFD" : "ATR";
@@ -147,6 +167,7 @@ ImageRecord scanImage(const std::string& path, const FileStamp& stamp,
         record.fileSystem = dosName(bytes, xfd);
     }
     scanDisk(*d, record);
+    if (!whole) record.health = "damaged";
     return record;
 }
 

@@ -125,7 +125,7 @@ bool CliSession::openNamedImage(const std::string& path, bool allowSparta) {
         dialogs.message(tx(lang::H_MSG_ROWS, 1), platform::Icon::Warning, platform::Buttons::Ok);
         return false;
     }
-    reader_ = disk::readerForFileSystem(d, identity_.fileSystem.fs, identity_.loader);
+    reader_ = disk::readerForFileSystem(d, identity_.fileSystem, identity_.loader);
     tree_.reset();
     selected_ = -1;
     if (treeDisk()) prepareSparta();

@@ -1,5 +1,7 @@
 #include "selection/list_texts.h"
 
+#include <algorithm>
+
 #include "common/strings.h"
 
 namespace korvel::selection {
@@ -10,12 +12,21 @@ bool validRow(int32_t row) {
 }
 }  // namespace
 
-std::string atariListLine(const disk::AFILES& row) {
-    std::string line = row.NAME + common::padLeft(std::to_string(row.SIZE), 5) + "  $" +
-                       common::DEZTOHEX(row.SECT, 4);
+std::string atariListLine(const disk::AFILES& row, std::size_t countWidth) {
+    // A count too long for the column still stands apart from the name.
+    const std::string count = std::to_string(row.SIZE);
+    std::string line = row.NAME + common::padLeft(count, std::max(countWidth, count.size() + 1)) +
+                       "  $" + common::DEZTOHEX(row.SECT, 4);
     // A locked file is marked with a star, as DOS marks it in its listing.
     if (row.ATTR != ATTR_SUBDIR && (row.ATTR & LOCKED_FLAG) != 0) line += " *";
     return line;
+}
+
+std::size_t atariCountWidth(std::span<const disk::AFILES> rows) {
+    std::size_t width = ATARI_COUNT_WIDTH;
+    for (const disk::AFILES& row : rows)
+        width = std::max(width, std::to_string(row.SIZE).size() + 1);
+    return width;
 }
 
 std::string fileTypeName(const disk::AtariDisk& disk, int32_t row) {

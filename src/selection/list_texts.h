@@ -2,7 +2,9 @@
 // The texts the main window shows for the open image (korvel-cli lists with the same lines):
 // Atari list lines, file-type names, the footer path of the selected file and the sector-length
 // field.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "disk/atari_disk.h"
@@ -13,9 +15,15 @@ inline constexpr uint8_t ATTR_SUBDIR = 0x10;  // MyDOS flag byte of a subdirecto
 inline constexpr uint8_t LOCKED_FLAG = 0x20;  // flag bit of a locked file
 inline constexpr int32_t FOOTER_PATH_LIMIT = 40;
 
-// One Atari list line: the 12-character NAME, the size in sectors right-aligned in 5 (wider
-// numbers are not cut), "  $" and the start sector as 4 hex digits; " *" after a locked file.
-std::string atariListLine(const disk::AFILES& row);
+inline constexpr std::size_t ATARI_COUNT_WIDTH = 5;  // the size column of a list line
+
+// One Atari list line: the 12-character NAME, the size in sectors right-aligned in
+// `countWidth` (a wider number gets one space before it), "  $" and the start sector as 4 hex
+// digits; " *" after a locked file.
+std::string atariListLine(const disk::AFILES& row, std::size_t countWidth = ATARI_COUNT_WIDTH);
+// The size column that holds every count of `rows` with a space before it: ATARI_COUNT_WIDTH
+// unless a count has 5 digits or more (large MyDOS disks).
+std::size_t atariCountWidth(std::span<const disk::AFILES> rows);
 
 // File-type name of ALISTE[row] in the current language: its class by extension, or
 // "Verzeichnis" for a subdirectory and "Kommentar" for a 0-sector entry of no known class.

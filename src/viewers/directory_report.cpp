@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "disk/probe/file_system_probe.h"
 #include "lang/text_tables.h"
 
 namespace korvel::viewers {
@@ -94,8 +95,11 @@ void VERZEICHNIS(GenContext& ctx, LineSink& sink) {
     bool ok = true;
     for (std::size_t i = 0; ok && i < lines.size(); ++i) ok = out.put(lines[i]);
     ok = ok && out.put("");
+    // An overwritten VTOC holds no count to show.
+    const bool counted = !korvel::disk::probeFileSystem(disk).vtocDamaged;
     if (ok)
-        out.put(common::ZKZAHL(disk.ATFREI()) + std::string(ctx.sprache().tx(lang::T_MSG_ROWS, 6)));
+        out.put((counted ? common::ZKZAHL(disk.ATFREI()) : std::string("-")) +
+                std::string(ctx.sprache().tx(lang::T_MSG_ROWS, 6)));
     ctx.fontSize = width > 80 ? SMALL_FONT_SIZE : TEXT_FONT_SIZE;
 
     disk.STX = saved.STX;

@@ -17,6 +17,23 @@ TEST_F(CliTest, LsPrintsTheAtariListLines) {
     EXPECT_EQ(r.err, "");
 }
 
+// A count of 5 digits (a large MyDOS disk) widens the size column of its directory's lines, so
+// it never runs into the name; other directories keep the column of 5.
+TEST_F(CliTest, LsWidensTheSizeColumnForLargeCounts) {
+    DiskImageBuilder b(16384, 128);
+    b.addFile("SMALL", "TXT", sampleBytes(5, 1));
+    b.setEntry(361, 1, 0x42, 12345, 6, "PAD     BIN");
+    const int32_t sub = b.addDirectory("SUB");
+    b.addFile("INNER", "DAT", sampleBytes(300, 2), FileOptions().inDir(sub));
+    const CliRun r = runCli({"ls", "-R", b.writeAtr(folder.path(), "BIG.ATR").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("SMALL   .TXT     1  $0004\n"
+                         "PAD     .BIN 12345  $0006\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("INNER   .DAT    3  $"), std::string::npos) << r.out;
+}
+
 TEST_F(CliTest, LsSortsByNameAndExtension) {
     DiskImageBuilder b(720, 128);
     b.addFile("B", "SYS", sampleBytes(5, 1));

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalogue_fixture.h"
+#include "support/testdata.h"
 
 namespace korvel::test {
 namespace {
@@ -59,6 +60,28 @@ TEST_F(CatalogueTest, IndexRecordsEveryImageAndFindSearchesNamesTextsAndKinds) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(runCli({"find", "--db", db}).status, 2);
+}
+
+// The catalogue takes what ls lists: the files of an image whose header claims more sectors than
+// the file holds (the image called damaged), and of a DOS 2 disk whose VTOC was overwritten.
+TEST_F(CatalogueTest, ImagesAreCataloguedAsLsListsThem) {
+    const fs::path odd = testdataDir() / "odd";
+    if (!fs::is_directory(odd)) GTEST_SKIP() << "no odd real disks";
+    fs::create_directories(coll);
+    for (const char* name : {"cbc_Basic_badheader.ATR", "cbc_JMeine.atr"})
+        fs::copy_file(odd / name, coll / name);
+    ASSERT_EQ(runCli({"index", coll.string()}).status, 0);
+    const CliRun found = runCli({"find", "--db", db, "--name", "GROCHAR.CHS"});
+    EXPECT_EQ(found.out, path("cbc_Basic_badheader.ATR") + "\tGROCHAR.CHS\t905\n" +
+                             path("cbc_JMeine.atr") + "\tGROCHAR.CHS\t905\n");
+    const auto all =
+        nlohmann::json::parse(runCli({"find", "--db", db, "--name", "*", "--json"}).out);
+    const auto listed =
+        nlohmann::json::parse(runCli({"ls", path("cbc_Basic_badheader.ATR"), "--json"}).out);
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(),
+                      [&](const auto& f) { return f["image"] == path("cbc_Basic_badheader.ATR"); }),
+        static_cast<std::ptrdiff_t>(listed.size()));
 }
 
 TEST_F(CatalogueTest, FindLooksForTheCatalogueInTheFolderAndAbove) {

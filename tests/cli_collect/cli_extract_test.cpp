@@ -232,21 +232,25 @@ TEST_F(CliExtract, FilesOfAnyLength) {
 TEST_F(CliExtract, RealImagesGiveWhatGetGives) {
     KORVEL_REQUIRE_TESTDATA();
     int files = 0;
-    for (const char* name : {"xedisk_MYDIRS.ATR", "atrcopy_dos_dd_test2.atr", "xedisk_DOS25.XFD",
-                             "atari8bitbot_MSBASIC.atr"}) {
-        const std::string image = (testdataDir() / "images" / name).string();
-        const fs::path dir = out() / name;
-        const CliRun r = runCli({"extract", image, dir.string(), "--json"});
-        // MSBASIC's TEST.TMP was left open over CIOUSR's sectors: each is written by its own
-        // chain, reported as cross-linked.
-        const bool crossLinked = name == "atari8bitbot_MSBASIC.atr"sv;
+    for (const char* name :
+         {"images/xedisk_MYDIRS.ATR", "images/atrcopy_dos_dd_test2.atr", "images/xedisk_DOS25.XFD",
+          "images/atari8bitbot_MSBASIC.atr", "odd/cbc_JMeine.atr"}) {
+        const fs::path image = testdataDir() / name;
+        if (!fs::exists(image)) continue;
+        const fs::path dir = out() / fs::path(name).filename();
+        const CliRun r = runCli({"extract", image.string(), dir.string(), "--json"});
+        // MSBASIC's TEST.TMP was left open over CIOUSR's sectors, and JMeine's STPLAN.TXT and
+        // SOUND.BAS run from sectors of their own into ADVMONS.TXT's: each is written by its
+        // own chain, reported as cross-linked.
+        const bool crossLinked =
+            name == "images/atari8bitbot_MSBASIC.atr"sv || name == "odd/cbc_JMeine.atr"sv;
         ASSERT_EQ(r.status, crossLinked ? 1 : 0) << name << r.err;
         const auto result = nlohmann::json::parse(r.out);
         for (const auto& f : result["files"]) {
             if (f["atari_path"] == "CIOUSR") {
                 EXPECT_EQ(f["status"], "cross_linked");
             }
-            const CliRun get = runCli({"get", image, f["atari_path"].get<std::string>()});
+            const CliRun get = runCli({"get", image.string(), f["atari_path"].get<std::string>()});
             const std::vector<uint8_t> expected(get.out.begin(), get.out.end());
             EXPECT_EQ(slurp(f["path"].get<std::string>()), expected) << f["path"];
             ++files;

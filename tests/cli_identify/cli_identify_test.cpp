@@ -228,7 +228,8 @@ TEST(CliIdentify, BadContainersAreNamedInWords) {
     const std::vector<Case> cases = {
         {"cut.atr.gz", gz, "Packed image is damaged"},
         {"bomb.atr.gz", bomb, "more than 16 MB"},
-        {"multi.dcm", {0xF9, 0x81, 0x01, 0x00, 0x45}, "several files"},
+        // The first file of several: its last pass is not the archive's last.
+        {"multi.dcm", {0xF9, 0x01, 0x01, 0x00, 0x45}, "several files"},
         {"past.dcm", {0xFA, 0x81, 0xD1, 0x02, 0x46}, "Packed image is damaged"},
         {"text.atr.gz", gzipBytes(std::vector<uint8_t>(100, 'x')), "no ATR or XFD image"},
     };
@@ -279,6 +280,60 @@ TEST(CliIdentify, BootCommandAndBootBytes) {
     EXPECT_NE(dis.out.find("3000:"), std::string::npos);
     const CliRun de = runCli({"boot", image, "--lang", "de"});
     EXPECT_NE(de.out.find("Dateisystem: keines"), std::string::npos) << de.out;
+}
+
+}  // namespace
+}  // namespace korvel::test
+
+namespace korvel::test {
+namespace {
+
+// Real disks that tools judged differently: DOS 2 disks on enhanced-density media (VTOC code 2,
+// total 707) are DOS 2.5 by their second VTOC, their bitmaps judged; a DOS 2 disk whose VTOC
+// was overwritten is named by its boot sectors and directory, with the VTOC called damaged,
+// and the writer still refuses it.
+TEST(CliIdentify, OddRealDisksAreNamedByTheirTables) {
+    const fs::path odd = testdataDir() / "odd";
+    if (!fs::is_directory(odd)) GTEST_SKIP() << "no odd real disks";
+    struct Case {
+        const char* name;
+        const char* fileSystem;
+        bool damaged;
+    };
+    for (const Case c :
+         {Case{"cbc_A_2.atr", "dos25", false}, Case{"cbc_CMeine.atr", "dos25", false},
+          Case{"cbc_JMeine.atr", "dos2", true}}) {
+        const std::string image = (odd / c.name).string();
+        const json info = json::parse(runCli({"info", image, "--json"}).out);
+        EXPECT_EQ(info["filesystem"], c.fileSystem) << c.name;
+        EXPECT_EQ(info.value("vtoc_damaged", false), c.damaged) << c.name;
+        // A damaged VTOC's count is no count.
+        EXPECT_EQ(info.contains("free_sectors"), !c.damaged) << c.name;
+        const CliRun check = runCli({"check", image, "--json"});
+        const json report = json::parse(check.out);
+        EXPECT_EQ(report["bitmap_checked"], !c.damaged) << c.name;
+        if (!c.damaged) {
+            EXPECT_EQ(check.status, 0) << c.name << check.out;
+            continue;
+        }
+        EXPECT_EQ(check.status, 1) << c.name;
+        ASSERT_FALSE(report["findings"].empty()) << c.name;
+        EXPECT_EQ(report["findings"][0]["kind"], "vtoc_damaged") << c.name;
+        EXPECT_NE(runCli({"info", image}).out.find("DOS 2.0S, VTOC damaged"), std::string::npos);
+        EXPECT_NE(runCli({"tree", image}).out.find("- sectors free"), std::string::npos);
+        TempFolder dir;
+        const fs::path copy = dir.path() / c.name;
+        fs::copy_file(image, copy);
+        const fs::path pc = writeBytes(dir.path(), "new.txt", {'h', 'i'});
+        for (const std::vector<std::string>& change :
+             {std::vector<std::string>{"put", copy.string(), pc.string()},
+              std::vector<std::string>{"put", "--dos", "dos2", copy.string(), pc.string()},
+              std::vector<std::string>{"put", "--dos", "dos25", copy.string(), pc.string()},
+              std::vector<std::string>{"put", "--dos", "mydos", copy.string(), pc.string()},
+              std::vector<std::string>{"check", "--repair", copy.string()}})
+            EXPECT_EQ(runCli(change).status, 1) << change[0];
+        EXPECT_EQ(bytesOf(copy), bytesOf(image)) << c.name;
+    }
 }
 
 }  // namespace

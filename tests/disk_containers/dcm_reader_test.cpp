@@ -66,6 +66,18 @@ TEST(DcmReader, EveryDensityAndPassCountReadsBack) {
     }
 }
 
+// A sector coded as runs that starts with a fill starts with 0: no literal bytes.
+TEST(DcmReader, RunsStartingWithAFill) {
+    const disk::Unpacked u = disk::decodeDcm(
+        std::vector<uint8_t>{0xFA, 0x81, 0x01, 0x00, 0x43, 0x00, 0x80, 0xAA, 0x02, 0x00, 0x45});
+    ASSERT_EQ(u.fault, disk::UnpackFault::None) << u.detail;
+    const auto image = disk::loadImage(u.bytes, false);
+    ASSERT_TRUE(image);
+    std::vector<uint8_t> records(128 * 720, 0);
+    std::fill_n(records.begin(), 128, 0xAA);
+    EXPECT_EQ(image->records, records);
+}
+
 TEST(DcmReader, DamagedArchivesStopWithAFault) {
     const std::vector<uint8_t> good = dcmBytes(128, 720, varied(128, 720));
     std::vector<uint8_t> pastDisk = {0xFA, 0x81, 0xD1, 0x02, 0x47};  // sector 721
@@ -76,12 +88,15 @@ TEST(DcmReader, DamagedArchivesStopWithAFault) {
         {"sector past the disk", pastDisk},
         {"unknown type", {0xFA, 0x81, 0x01, 0x00, 0x4A}},
         {"unknown density", {0xFA, 0xE1, 0x01, 0x00, 0x45}},
-        {"run outside its sector", {0xFA, 0x81, 0x01, 0x00, 0x43, 0x90}},
+        {"run ending before it starts", {0xFA, 0x81, 0x01, 0x00, 0x43, 0x00, 0x10, 0x55, 0x08}},
+        {"first pass not pass 1", {0xFA, 0x82, 0x01, 0x00, 0x46, 0x02, 0x00, 0x45}},
+        {"sectors going back", {0xFA, 0x81, 0x05, 0x00, 0x46, 0x03, 0x00, 0x46, 0x09, 0x00, 0x45}},
         {"empty", {}},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_EQ(disk::decodeDcm(bytes).fault, disk::UnpackFault::Damaged) << name;
-    EXPECT_EQ(disk::decodeDcm(std::vector<uint8_t>{0xF9, 0x81, 0x01, 0x00, 0x45}).fault,
+    // The first file of several ends after a pass that is not the last.
+    EXPECT_EQ(disk::decodeDcm(std::vector<uint8_t>{0xF9, 0x01, 0x01, 0x00, 0x45}).fault,
               disk::UnpackFault::MultiFile);
 }
 

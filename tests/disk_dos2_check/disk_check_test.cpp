@@ -307,6 +307,56 @@ TEST(DiskCheck, EnhancedDensityReadsTheSecondVtoc) {
     EXPECT_EQ(r.findings[0].sectors, std::vector<int32_t>{800});
 }
 
+// DOS 2's VTOC of 707 usable sectors on a 1,040-sector disk maps sectors 0-720: judged there,
+// with DOS 2.5's second VTOC (when present) held by the system. A file's sector marked free is
+// found; nothing past 720 is lost.
+TEST(DiskCheck, DosTwoBitmapOnAnEnhancedMediumIsJudged) {
+    for (const bool secondVtoc : {false, true}) {
+        DiskImageBuilder b(1040, 128);
+        const uint16_t first = b.addFile("GAME", "COM", bytes(600));
+        b.writeBitmap();
+        int32_t free = 0;
+        // Sector 720 stays in use, as DOS leaves it; nothing past it is free.
+        for (int32_t n = 0; n <= 943; ++n) {
+            if (n >= 720) b.setBitmapBit(n, false);
+            free += n < 720 &&
+                    (b.sector(360)[static_cast<std::size_t>(10 + n / 8)] & (0x80 >> (n % 8))) != 0;
+        }
+        b.setFreeCount(static_cast<uint16_t>(free));
+        if (secondVtoc) std::copy_n(b.sector(360).begin() + 16, 84, b.sector(1024).begin());
+        DiskFixture healthy;
+        ASSERT_TRUE(healthy.open(b));
+        const disk::CheckReport ok = disk::checkDisk(healthy.disk);
+        EXPECT_TRUE(ok.healthy()) << describe(ok);
+        EXPECT_TRUE(ok.bitmapChecked);
+
+        b.setBitmapBit(first, true);
+        b.setFreeCount(static_cast<uint16_t>(free + 1));
+        if (secondVtoc) std::copy_n(b.sector(360).begin() + 16, 84, b.sector(1024).begin());
+        DiskFixture damaged;
+        ASSERT_TRUE(damaged.open(b));
+        const disk::CheckReport r = disk::checkDisk(damaged.disk);
+        ASSERT_EQ(kinds(r), std::vector<FindingKind>{FindingKind::UsedMarkedFree}) << describe(r);
+        EXPECT_EQ(r.findings[0].sectors, std::vector<int32_t>{first});
+    }
+}
+
+// Sector 360 overwritten on a disk whose boot sectors and directory are DOS 2's: one finding
+// says so; the bitmap is not judged.
+TEST(DiskCheck, OverwrittenVtocOfADosTwoDisk) {
+    DiskImageBuilder b = healthyDisk(720, 128);
+    b.poke(1, 0, {0x00, 0x03, 0x00, 0x07, 0x40, 0x15});
+    b.setEntry(361, 2, 0x42, 1, 4, "OTHER   TXT");  // no MyDOS entries: clear the rest
+    for (int32_t slot = 3; slot < 8; ++slot) b.setEntry(361, slot, 0x00, 0, 0, "");
+    b.sector(360).assign(128, 'C');
+    DiskFixture f;
+    ASSERT_TRUE(f.open(b));
+    const disk::CheckReport r = disk::checkDisk(f.disk);
+    ASSERT_FALSE(r.findings.empty());
+    EXPECT_EQ(r.findings[0].kind, FindingKind::VtocDamaged) << describe(r);
+    EXPECT_FALSE(r.bitmapChecked);
+}
+
 TEST(DiskCheck, UnknownVtocLayoutIsNotJudged) {
     DiskImageBuilder b = healthyDisk(720, 128);
     b.poke(360, 0, {0x00});  // no DOS 2 code

@@ -44,6 +44,16 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
         std::function<void(DiskImageBuilder&)> shape;
         int32_t sectors, size;
         FileSystem expected;
+        bool vtocDamaged = false;
+    };
+    // DOS 2.5's second VTOC beside sector 360: its bitmap of 48-719 again, no upper sector free.
+    const auto secondVtoc = [](DiskImageBuilder& b) {
+        b.writeBitmap();
+        std::copy_n(b.sector(360).begin() + 16, 84, b.sector(1024).begin());
+    };
+    // 3 boot sectors to $0700, init $1540: DOS 2.0S's and 2.5's.
+    const auto dos2Boot = [](DiskImageBuilder& b) {
+        b.poke(1, 0, {0x00, 0x03, 0x00, 0x07, 0x40, 0x15});
     };
     const std::vector<Case> cases = {
         {"blank DOS 2.0S", [](DiskImageBuilder&) {}, 720, 128, FileSystem::Dos2},
@@ -57,6 +67,19 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
          1040, 128, FileSystem::Dos25},
         {"MyDOS subdirectory", [](DiskImageBuilder& b) { b.addDirectory("GAMES"); }, 720, 128,
          FileSystem::MyDos},
+        // 707 usable on 1,040 sectors: DOS 2's bitmap of 720 sectors, not MyDOS's count.
+        {"DOS 2.0S on an enhanced medium", [](DiskImageBuilder& b) { b.writeBitmap(); }, 1040, 128,
+         FileSystem::Dos2},
+        {"DOS 2.5 of 707 sectors", secondVtoc, 1040, 128, FileSystem::Dos25},
+        {"MyDOS subdirectory on an enhanced medium",
+         [](DiskImageBuilder& b) { b.addDirectory("GAMES"); }, 1040, 128, FileSystem::MyDos},
+        {"overwritten VTOC of a DOS 2 disk",
+         [&](DiskImageBuilder& b) {
+             dos2Boot(b);
+             b.addFile("A", "TXT", std::string_view("x"));
+             b.sector(360).assign(128, 'C');
+         },
+         720, 128, FileSystem::Dos2, true},
         {"MyDOS large disk", [](DiskImageBuilder& b) { b.poke(360, 0, {0x04}); }, 4000, 256,
          FileSystem::MyDos},
         {"DOS 1 flags", [](DiskImageBuilder& b) { b.setEntry(361, 0, 0x40, 1, 4, "OLD     TXT"); },
@@ -65,6 +88,7 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
          FileSystem::Sparta},
         {"damaged free count stays DOS", [](DiskImageBuilder& b) { b.setFreeCount(60000); }, 720,
          128, FileSystem::Dos2},
+        // Without DOS 2's boot sectors a code of 0x40 and above is LiteDOS's.
         {"LiteDOS code with files",
          [](DiskImageBuilder& b) {
              b.addFile("A", "TXT", std::string_view("x"));
@@ -83,7 +107,9 @@ TEST_F(Probe, FileSystemsFromTheirTables) {
     for (const Case& c : cases) {
         DiskImageBuilder b(c.sectors, c.size);
         c.shape(b);
-        EXPECT_EQ(disk::probeFileSystem(open(b)).fs, c.expected) << c.name;
+        const disk::FileSystemProbe probe = disk::probeFileSystem(open(b));
+        EXPECT_EQ(probe.fs, c.expected) << c.name;
+        EXPECT_EQ(probe.vtocDamaged, c.vtocDamaged) << c.name;
     }
 }
 
@@ -127,7 +153,7 @@ TEST_F(Probe, KBootProgramAndWhatTheImageLacks) {
         EXPECT_EQ(id.loader->kind, "kboot");
         EXPECT_EQ(id.loader->programBytes, c.claimed) << c.name;
         EXPECT_EQ(id.loader->presentBytes, c.present) << c.name;
-        const auto reader = disk::readerForFileSystem(d, id.fileSystem.fs, id.loader);
+        const auto reader = disk::readerForFileSystem(d, id.fileSystem, id.loader);
         const disk::DirectoryTree tree = reader->walk();
         ASSERT_EQ(tree.entries.size(), 1u);
         EXPECT_EQ(tree.displayName(0), "KBOOT.XEX");

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t MAX_FILE_READS = 8;
 
 void readTree(const disk::AtariDisk& d, const disk::DiskIdentity& id) {
-    const auto reader = disk::readerForFileSystem(d, id.fileSystem.fs, id.loader);
+    const auto reader = disk::readerForFileSystem(d, id.fileSystem, id.loader);
     const disk::DirectoryTree tree = reader->walk();
     std::size_t reads = 0;
     for (const disk::RawEntry& e : tree.entries) {

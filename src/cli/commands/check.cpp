@@ -22,11 +22,11 @@ struct CheckOptions {
 };
 
 // Findings whose numbers compare the directory (or VTOC) with what was found on the disk.
-constexpr std::array<disk::FindingKind, 7> COUNTED = {
-    disk::FindingKind::ChainShort,     disk::FindingKind::CountDiffers,
-    disk::FindingKind::FileNumber,     disk::FindingKind::FreeCount,
-    disk::FindingKind::NoDos,          disk::FindingKind::LengthBeyondMap,
-    disk::FindingKind::MapBeyondLength};
+constexpr std::array<disk::FindingKind, 8> COUNTED = {
+    disk::FindingKind::ChainShort,      disk::FindingKind::CountDiffers,
+    disk::FindingKind::FileNumber,      disk::FindingKind::FreeCount,
+    disk::FindingKind::NoDos,           disk::FindingKind::LengthBeyondMap,
+    disk::FindingKind::MapBeyondLength, disk::FindingKind::VtocDamaged};
 
 nlohmann::ordered_json findingJson(const disk::Finding& f) {
     nlohmann::ordered_json j;
@@ -71,8 +71,10 @@ ImageOutcome checkImage(CliSession& session, const std::string& path) {
         findings.push_back(findingJson(f));
     }
     const bool dos = report.directories > 0;
-    // A SpartaDOS bitmap that cannot be read is a finding of its own.
-    if (dos && !report.bitmapChecked && !session.disk().SPARTA) out.text += bitmapNote(report);
+    // A SpartaDOS bitmap that cannot be read is a finding of its own, and so is a damaged VTOC.
+    if (dos && !report.bitmapChecked && !session.disk().SPARTA &&
+        !session.identity().fileSystem.vtocDamaged)
+        out.text += bitmapNote(report);
     // A disk without a file system has no tables to check: it says what it is.
     const bool noFileSystem = session.identity().fileSystem.fs == disk::FileSystem::None;
     if (noFileSystem) out.text += noFileSystemText(session) + "\n";

@@ -95,7 +95,7 @@ std::vector<InfoRow> imageInfo(CliSession& session) {
             {std::move(f.label), std::move(f.jsonKey), std::move(f.text), std::move(f.value)});
     if (d.SPARTA) return withSpartaRows(d, std::move(rows));
     // A free count only where the file system keeps one: never read from a boot disk's sectors.
-    if (disk::recordsFreeCount(session.identity().fileSystem.fs)) {
+    if (disk::recordsFreeCount(session.identity().fileSystem)) {
         const int32_t free = disk::dosFreeSectors(d);
         rows.push_back({"free sectors", "free_sectors", std::to_string(free), free});
     }

@@ -41,7 +41,9 @@ public:
         if (d.listTruncated) s.note(CLI_LIST_TRUNCATED, s.levelPath());
         if (last > 0) d.ATSORT(last);
         const std::vector<disk::AFILES> rows(d.ALISTE.begin(), d.ALISTE.begin() + (last + 1));
+        countWidth = selection::atariCountWidth(rows);
         for (const disk::AFILES& e : rows) emit(e);
+        countWidth = selection::ATARI_COUNT_WIDTH;
         if (!o.recursive) return;
         for (const disk::AFILES& e : rows)
             if (e.ATTR == disk::DIRECTORY_FLAG) descend(e);
@@ -54,7 +56,7 @@ public:
             entries.push_back(entryJson(s.disk(), e, s.pathOf(e)));
             if (file) entries.back()["content"] = kindJson(contentOf(e));
         } else {
-            text += selection::atariListLine(e);
+            text += selection::atariListLine(e, countWidth);
             if (o.long_ && file) text += "  " + kindText(s, contentOf(e));
             text += '\n';
         }
@@ -72,6 +74,7 @@ private:
     std::string text;
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     std::set<int32_t> listed;  // first sectors of the directories listed so far
+    std::size_t countWidth = selection::ATARI_COUNT_WIDTH;  // of the level being listed
 
     // The kind of the whole file's bytes (as far as its sector chain goes).
     viewers::KindFacts contentOf(const disk::AFILES& e) const {

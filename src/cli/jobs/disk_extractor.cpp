@@ -141,6 +141,7 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
             const std::string other = tree_.displayPath(read.sharedWith);
             // Each file is written by its own chain; what the repeats of shared sectors may
             // add up to is bounded, for crafted disks of countless entries on one chain.
+            const auto own = static_cast<int64_t>(read.content.bytes.size());
             if (repeatBudget_ < 0 || !shared_.readRest(e, entry, read, repeatBudget_)) {
                 repeatBudget_ = -1;
                 if (listed("cross_linked"))
@@ -149,7 +150,7 @@ void DiskExtractor::extractFile(int32_t entry, const SafeFolder& folder,
                                              sharedFrom, other)});
                 return;
             }
-            repeatBudget_ -= static_cast<int64_t>(read.content.bytes.size());
+            repeatBudget_ -= static_cast<int64_t>(read.content.bytes.size()) - own;
             crossLink = filled(disk_.sprache->tx(EXTRACT_ROWS, EXTRACT_CROSS_LINKED_WRITTEN),
                                sharedFrom, other);
         }

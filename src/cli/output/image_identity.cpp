@@ -122,6 +122,7 @@ std::vector<IdentityFact> identityFacts(CliSession& session) {
                      std::string(disk::fileSystemKey(id.fileSystem.fs))});
     const std::string version = versionText(session);
     if (!version.empty()) facts.push_back({"", "", "filesystem_version", version});
+    if (id.fileSystem.vtocDamaged) facts.push_back({"", "", "vtoc_damaged", true});
     facts.push_back({label(ID_BOOT), bootText(session, id.boot), "boot", bootJson(id.boot)});
     if (id.loader) {
         const ProgramFacts program = programFacts(session);

@@ -1,7 +1,10 @@
 // DiskComm archives: passes of sector groups, each sector made from a 256-byte buffer that
 // carries over from the sector before (see the type codes below). The archive is decoded into
-// an ATR image; every read is checked against the archive's end and every sector number
-// against the disk, so a damaged archive stops with a message.
+// an ATR image; every read is checked against the archive's end, so a damaged archive stops
+// with a message. What the emulator's decoder accepts is taken the same way: sectors are
+// decoded at the density's sector size (256 on a double-density disk, boot sectors too, of
+// which the image keeps the first 128 bytes), and a sector past the density's last one makes
+// the disk longer.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -13,11 +16,13 @@ namespace korvel::disk::inline containers {
 
 namespace {
 
-constexpr uint8_t SINGLE_FILE = 0xFA;
 constexpr uint8_t MULTI_FILE = 0xF9;
+constexpr uint8_t SINGLE_FILE = 0xFA;
 constexpr uint8_t LAST_PASS = 0x80;
+constexpr uint8_t PASS_NUMBER = 0x1F;
 constexpr uint8_t FOLLOWS = 0x80;  // type bit: sector number + 1 comes next
 constexpr uint8_t END_OF_PASS = 0x45;
+constexpr int32_t MAX_SECTOR = 0xFFFF;  // the most an ATR (and a 2-byte number) names
 
 struct Density {
     int32_t sectorSize;
@@ -32,24 +37,29 @@ public:
 
     Unpacked run() {
         if (in_.size() < 2) return damaged("archive too short");
-        if (in_[0] == MULTI_FILE) return {UnpackFault::MultiFile, {}, ""};
+        if (in_[0] != SINGLE_FILE && in_[0] != MULTI_FILE) return damaged("not a DiskComm archive");
         for (bool last = false; !last;) {
-            const auto type = byte();
+            const auto kind = byte();
             const auto flags = byte();
-            if (!type || !flags) return damaged("archive ends before the last pass");
-            if (*type == MULTI_FILE) return {UnpackFault::MultiFile, {}, ""};
-            if (*type != SINGLE_FILE) return damaged("no pass header where one is due");
+            // An archive of several files ends after a pass that is not the last: the next
+            // file holds the rest.
+            if (!kind && in_[0] == MULTI_FILE) return {UnpackFault::MultiFile, {}, ""};
+            if (!kind || !flags) return damaged("archive ends before the last pass");
+            if (*kind != in_[0]) return damaged("no pass header where one is due");
             if (!startPass(*flags)) return damaged(error_);
             if (!pass()) return damaged(error_);
             last = (*flags & LAST_PASS) != 0;
         }
-        return {UnpackFault::None, imageBytes(image_), ""};
+        return {UnpackFault::None, imageBytes(), ""};
     }
 
 private:
     std::span<const uint8_t> in_;
     std::size_t at_ = 0;
-    DiskImage image_;
+    Density density_{};
+    std::vector<uint8_t> records_;  // sector n at (n - 1) * sector size
+    int32_t sectorCount_ = 0;
+    int32_t nextSector_ = 1;  // sector numbers only grow, across passes too
     std::array<uint8_t, 256> buffer_{};
     std::string error_;
 
@@ -71,10 +81,14 @@ private:
         const auto density = static_cast<std::size_t>((flags >> 5) & 3);
         if (density >= DENSITIES.size()) return fail("unknown density");
         const Density d = DENSITIES[density];
-        if (image_.records.empty())
-            image_ = blankImage(d.sectorSize, d.sectors, Container::Atr);
-        else if (image_.sectorSize != d.sectorSize || image_.sectorCount != d.sectors)
+        if (records_.empty()) {
+            if ((flags & PASS_NUMBER) != 1) return fail("the first pass is not pass 1");
+            density_ = d;
+            sectorCount_ = d.sectors;
+            records_.resize(static_cast<std::size_t>(d.sectorSize) * d.sectors);
+        } else if (density_.sectorSize != d.sectorSize || density_.sectors != d.sectors) {
             return fail("passes of different densities");
+        }
         buffer_.fill(0);
         return true;
     }
@@ -87,11 +101,11 @@ private:
             const auto type = byte();
             if (!type) return fail("archive ends inside a pass");
             if (*type == END_OF_PASS) return true;
-            if (sector < 1 || sector > image_.sectorCount)
-                return fail("a sector lies outside the disk");
-            const int32_t size = image_.storedSize(sector);
-            if (!decodeSector(*type & 0x7F, size)) return false;
-            std::copy_n(buffer_.begin(), size, image_.sector(sector).begin());
+            if (sector < nextSector_) return fail("sectors out of order");
+            if (sector > MAX_SECTOR) return fail("a sector lies outside the disk");
+            if (!decodeSector(*type & 0x7F, density_.sectorSize)) return false;
+            store(sector);
+            nextSector_ = sector + 1;
             if ((*type & FOLLOWS) != 0) {
                 ++sector;
                 continue;
@@ -101,6 +115,27 @@ private:
             if (!lo || !hi) return fail("archive ends inside a pass");
             sector = *lo + 256 * *hi;
         }
+    }
+
+    void store(int32_t sector) {
+        if (sector > sectorCount_) {
+            sectorCount_ = sector;
+            records_.resize(static_cast<std::size_t>(density_.sectorSize) * sector);
+        }
+        std::copy_n(
+            buffer_.begin(), density_.sectorSize,
+            records_.begin() + static_cast<std::ptrdiff_t>(sector - 1) * density_.sectorSize);
+    }
+
+    std::vector<uint8_t> imageBytes() const {
+        DiskImage image = blankImage(density_.sectorSize, sectorCount_, Container::Atr);
+        for (int32_t n = 1; n <= sectorCount_; ++n) {
+            const auto from =
+                records_.begin() + static_cast<std::ptrdiff_t>(n - 1) * density_.sectorSize;
+            if (std::any_of(from, from + density_.sectorSize, [](uint8_t b) { return b != 0; }))
+                std::copy_n(from, image.storedSize(n), image.sector(n).begin());
+        }
+        return disk::imageBytes(image);
     }
 
     // Bytes into buffer_[from..to-1] in order.
@@ -113,18 +148,11 @@ private:
         return true;
     }
 
-    // A count byte where 0 stands for 256.
-    std::optional<int32_t> index() {
-        const auto b = byte();
-        if (!b) return std::nullopt;
-        return *b == 0 ? 256 : *b;
-    }
-
     bool decodeSector(uint8_t type, int32_t size) {
         switch (type) {
-            case 0x41: {  // n, then bytes n down to 0
+            case 0x41: {  // n, then bytes n down to 0 (n may lie past a 128-byte sector)
                 const auto n = byte();
-                if (!n || *n >= size) return fail("a sector's bytes run past its end");
+                if (!n) return fail("archive ends inside a sector");
                 for (int32_t i = *n; i >= 0; --i) {
                     const auto b = byte();
                     if (!b) return fail("archive ends inside a sector");
@@ -132,12 +160,10 @@ private:
                 }
                 return true;
             }
-            case 0x42: {  // bytes 123-127 given, 0-122 all equal to byte 123
-                if (size != 128) return fail("a 128-byte sector type in a 256-byte sector");
+            case 0x42:  // bytes 123-127 given, 0-122 all equal to byte 123
                 if (!literal(123, 128)) return false;
                 std::fill(buffer_.begin(), buffer_.begin() + 123, buffer_[123]);
                 return true;
-            }
             case 0x43:
                 return runs(size);
             case 0x44: {  // bytes from i to the end
@@ -154,17 +180,30 @@ private:
         }
     }
 
-    // Literal bytes up to j, then a fill of byte c up to k, in turn from the sector's start.
+    // An end index of a run: 0 stands for 256 where it lies below `from` (a run cannot end
+    // before it starts), so a sector that starts with a fill begins with 0, no literal bytes.
+    std::optional<int32_t> runEnd(int32_t from) {
+        const auto b = byte();
+        if (!b) return std::nullopt;
+        if (*b >= from) return *b;
+        if (*b == 0) return 256;
+        return -1;
+    }
+
+    // Literal bytes up to j, then a fill of byte c up to k, in turn from the sector's start;
+    // the buffer holds 256 bytes, so a run may end past a 128-byte sector (the rest is unused).
     bool runs(int32_t size) {
         int32_t i = 0;
         while (i < size) {
-            const auto j = index();
-            if (!j || *j < i || *j > size) return fail("a run lies outside its sector");
+            const auto j = runEnd(i);
+            if (!j) return fail("archive ends inside a sector");
+            if (*j < 0) return fail("a run lies outside its sector");
             if (!literal(i, *j)) return false;
             if (*j >= size) return true;
-            const auto k = index();
+            const auto k = runEnd(*j);
             const auto c = byte();
-            if (!k || !c || *k < *j || *k > size) return fail("a run lies outside its sector");
+            if (!k || !c) return fail("archive ends inside a sector");
+            if (*k < 0) return fail("a run lies outside its sector");
             std::fill(buffer_.begin() + *j, buffer_.begin() + *k, *c);
             i = *k;
         }

@@ -10,6 +10,7 @@
 #include "disk/dos2/directory_walk.h"
 #include "disk/dos2/vtoc_bitmap.h"
 #include "disk/image/large_buffer.h"
+#include "disk/probe/file_system_probe.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -48,6 +49,7 @@ public:
         tree_ = walkDirectories(disk_);
         vtoc_ = readVtocBitmap(disk_);
         report_.vtocCode = vtoc_.dosCode;
+        if (!vtoc_.known) noteDamagedVtoc();
         report_.directories = static_cast<int32_t>(tree_.dirs.size());
         claimSystemAreas();
         for (std::size_t d = 0; d < tree_.dirs.size(); ++d) claimDirectory(static_cast<int32_t>(d));
@@ -150,6 +152,14 @@ private:
         Finding& f = report_.findings[it->second];
         f.sectors.push_back(s);
         ++f.actual;
+    }
+
+    // A VTOC overwritten on a disk whose boot sectors and directory are DOS 2's (see
+    // probeFileSystem): its bitmap cannot be judged, and the disk is not sound.
+    void noteDamagedVtoc() {
+        if (!probeFileSystem(disk_).vtocDamaged) return;
+        const auto vtoc = disk_.sector(VTOC_SECTOR);
+        add({FindingKind::VtocDamaged, "VTOC", "", {VTOC_SECTOR}, vtoc[0], vtoc[1] + 256 * vtoc[2]});
     }
 
     void claimSystemAreas() {

@@ -41,6 +41,7 @@ enum class FindingKind {
     UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
+    VtocDamaged,       // sector 360 holds no DOS VTOC (the boot sectors and directory are DOS 2's)
     PastEndMark,       // entries past a directory's end mark (path: the directory, other: their
                        // names, actual: how many, sectors: what their chains hold)
     TooDeep,           // a subdirectory nested deeper than MAX_DIRECTORY_DEPTH (actual: its depth)
@@ -68,10 +69,11 @@ struct Finding {
     std::vector<int32_t> sectors;  // the sectors concerned, ascending or in chain order (of a
                                    // long shared chain only the first ones)
     int32_t expected = 0;          // directory count, entry slot, VTOC free count, sectors
-                                   // shared (CrossLinkMore), sectors a length needs
+                                   // shared (CrossLinkMore), sectors a length needs, the
+                                   // damaged VTOC's code
     int32_t actual = 0;            // chain length, file number found, bitmap free count, sectors
                                    // shared (CrossLink), entries or findings not listed (*More*),
-                                   // sectors mapped
+                                   // sectors mapped, the damaged VTOC's total
 };
 
 struct CheckReport {

@@ -17,7 +17,7 @@ struct FindingForm {
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 28> FORMS = {{
+constexpr std::array<FindingForm, 29> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -47,6 +47,9 @@ constexpr std::array<FindingForm, 28> FORMS = {{
      "{count_n} marked in use in the VTOC but held by nothing: {ranges}"},
     {FindingKind::FreeCount, "free_count",
      "{path}: free count {expected}, the bitmap has {actual} free sectors"},
+    {FindingKind::VtocDamaged, "vtoc_damaged",
+     "VTOC damaged: sector {sector} holds no DOS VTOC (code {expected}, total {actual}), the boot "
+     "sectors and the directory are DOS 2's (bitmap not checked)"},
     {FindingKind::PastEndMark, "past_end_mark",
      "{directory}{actual_files} past the directory's end mark: {other}"},
     {FindingKind::TooDeep, "too_deep",

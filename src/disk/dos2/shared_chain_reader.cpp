@@ -45,8 +45,9 @@ SharedRead SharedChainReader::read(const RawEntry& entry, int32_t index) {
             r.content.end = ChainEnd::Looped;
             break;
         }
-        if (by >= 0) {
-            r = {{}, s, by};
+        if (by >= 0) {  // the bytes so far are the file's own; the rest is readRest's
+            r.sharedFrom = s;
+            r.sharedWith = by;
             break;
         }
         by = index;

@@ -13,7 +13,8 @@
 namespace korvel::disk::inline dos2 {
 
 struct SharedRead {
-    FileContent content;      // the file's bytes; empty when it runs into an earlier file
+    FileContent content;      // the file's bytes; up to the shared sector when it runs into an
+                              // earlier file
     int32_t sharedFrom = 0;   // the first sector an earlier file read; 0 when none
     int32_t sharedWith = -1;  // that file's entry index
 };
@@ -26,9 +27,9 @@ public:
     // earlier read took with the same link mask.
     SharedRead read(const RawEntry& entry, int32_t index);
     // The rest of a file that read() stopped at a shared sector: its chain followed on from
-    // r.sharedFrom, each sector once (a loop ends it), the bytes appended to r.content, so the
-    // file has what readEntry gives. At most `limit` bytes are added: false, with the bytes cut
-    // there, when the rest is longer.
+    // r.sharedFrom, each sector once (a loop ends it), the bytes appended to the file's own in
+    // r.content, so the file has what readEntry gives. At most `limit` bytes are added: false, with
+    // the bytes cut there, when the rest is longer.
     bool readRest(const RawEntry& entry, int32_t index, SharedRead& r, int64_t limit);
 
 private:

@@ -7,6 +7,9 @@
 //   - DOS 2.5 enhanced density (1040 sectors of 128 bytes, 1010 usable): sector 360 as above
 //     for sectors 0-719; VTOC2 at sector 1024 holds sectors 720-1023 in bytes 84-121 and their
 //     free count in bytes 122-123 (bytes 0-83 repeat sectors 48-719).
+//   - DOS 2 on an enhanced-density medium (1040 sectors of 128 bytes, code 2, total 707):
+//     sector 360 maps sectors 0-720 as on a 720-sector disk; the rest lie past what DOS 2
+//     uses. DOS 2.5 keeps its second VTOC in sector 1024 even so (its upper bitmap empty).
 //   - MyDOS on larger disks: the bitmap of sectors 0..SEK_MAX runs on from sector 360 through
 //     whole sectors 359, 358, ...; byte 0 is the code MyDOS writes for the disk's size and bytes
 //     1-2 hold SEK_MAX minus the boot sectors, the directory and the VTOC sectors (see
@@ -43,6 +46,11 @@ struct VtocBitmap {
 // True when sector 360 is DOS 2.5's on an enhanced-density disk (1040 x 128, code 2, total
 // 1010): sector 1024 then maps and counts sectors 720-1023.
 bool isEnhancedVtoc(std::span<const uint8_t> vtoc, int32_t sectorCount);
+
+// True when `vtoc2` (sector 1024) is DOS 2.5's second VTOC beside `vtoc` (sector 360): bytes
+// 0-83 repeat sector 360's bytes 16-99 (the bitmap of sectors 48-719), bytes 122-123 count the
+// free bits of bytes 84-121 (sectors 720-1023).
+bool isSecondVtoc(std::span<const uint8_t> vtoc, std::span<const uint8_t> vtoc2);
 
 // Reads the VTOC of the open disk; `known` false when its layout is not one of the above or
 // sector 360 cannot be read.

@@ -59,6 +59,19 @@ private:
     std::optional<LoaderFinding> loader_;
 };
 
+// A DOS 2 disk whose VTOC was overwritten: read as DOS 2, but its VTOC's count is no count.
+class DamagedVtocReader final : public DiskReader {
+public:
+    explicit DamagedVtocReader(const AtariDisk& disk) : dos_(readerFor(disk)) {}
+    DirectoryTree walk() const override { return dos_->walk(); }
+    FileContent read(const RawEntry& entry) const override { return dos_->read(entry); }
+    CheckReport check() const override { return dos_->check(); }
+    int32_t freeSectors() const override { return -1; }
+
+private:
+    std::unique_ptr<DiskReader> dos_;
+};
+
 }  // namespace
 
 std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
@@ -66,9 +79,11 @@ std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
     return std::make_unique<BootDiskReader>(disk, loader);
 }
 
-std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSystem fs,
+std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk,
+                                                const FileSystemProbe& fileSystem,
                                                 std::optional<LoaderFinding> loader) {
-    if (fs == FileSystem::None) return bootDiskReader(disk, loader);
+    if (fileSystem.fs == FileSystem::None) return bootDiskReader(disk, loader);
+    if (fileSystem.vtocDamaged) return std::make_unique<DamagedVtocReader>(disk);
     return readerFor(disk);
 }
 

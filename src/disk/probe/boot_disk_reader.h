@@ -15,8 +15,9 @@ std::unique_ptr<DiskReader> bootDiskReader(const AtariDisk& disk,
                                            std::optional<LoaderFinding> loader);
 
 // The reader for a disk of the probed file system: the DOS 2 / MyDOS or SpartaDOS reader, or
-// the boot disk reader for none.
-std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk, FileSystem fs,
+// the boot disk reader for none. A damaged VTOC records no free count.
+std::unique_ptr<DiskReader> readerForFileSystem(const AtariDisk& disk,
+                                                const FileSystemProbe& fileSystem,
                                                 std::optional<LoaderFinding> loader);
 
 }  // namespace korvel::disk::inline probe

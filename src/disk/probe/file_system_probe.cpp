@@ -1,9 +1,11 @@
 // Telling the file system of a disk from its tables.
 #include "disk/probe/file_system_probe.h"
 
+#include <algorithm>
 #include <array>
 
 #include "disk/disk_internal.h"
+#include "disk/dos2/vtoc_bitmap.h"
 
 namespace korvel::disk::inline probe {
 
@@ -63,6 +65,14 @@ DirectoryFacts rootDirectory(const AtariDisk& disk) {
     return facts;
 }
 
+constexpr int32_t DOS2_TOTAL = 707;   // DOS 2's usable sectors of a 720-sector bitmap
+constexpr int32_t DOS25_TOTAL = 1010;  // DOS 2.5's of an enhanced-density disk
+constexpr int32_t ED_SECTORS = 1040;
+
+bool enhancedMedium(const AtariDisk& disk) {
+    return disk.SEK_MAX == ED_SECTORS && disk.SEK_LN == 128;
+}
+
 FileSystem dosFamily(const AtariDisk& disk, uint8_t code, int32_t total,
                      const DirectoryFacts& dir) {
     // VTOC code 0x40 and above: LiteDOS's, whose VTOC counts clusters, not sectors.
@@ -72,8 +82,16 @@ FileSystem dosFamily(const AtariDisk& disk, uint8_t code, int32_t total,
     if (dir.myDos) return FileSystem::MyDos;
     // DOS 2.0S/2.0D count 707 usable sectors on a 720-sector disk, DOS 2.5 1010 on 1040;
     // MyDOS also uses sector 720 and counts differently.
-    if (disk.SEK_MAX == 720 && total == 707) return dir.dos1 ? FileSystem::Dos1 : FileSystem::Dos2;
-    if (disk.SEK_MAX == 1040 && disk.SEK_LN == 128 && total == 1010) return FileSystem::Dos25;
+    if (disk.SEK_MAX == 720 && total == DOS2_TOTAL)
+        return dir.dos1 ? FileSystem::Dos1 : FileSystem::Dos2;
+    if (enhancedMedium(disk) && total == DOS25_TOTAL) return FileSystem::Dos25;
+    // 707 on an enhanced-density medium: DOS 2's bitmap of the first 720 sectors (MyDOS
+    // counts 1,027 there, with code 3). DOS 2.5 keeps its second VTOC in sector 1024 even
+    // so; DOS 2.0S knows nothing past 720.
+    if (enhancedMedium(disk) && total == DOS2_TOTAL && !dir.dos1)
+        return isSecondVtoc(disk.sector(VTOC_SECTOR), disk.sector(VTOC2_SECTOR))
+                   ? FileSystem::Dos25
+                   : FileSystem::Dos2;
     return FileSystem::MyDos;
 }
 
@@ -94,8 +112,12 @@ FileSystemProbe probeFileSystem(const AtariDisk& disk) {
     // code says (a damaged VTOC). A boot disk's sectors 360-368 rarely pass.
     const bool dosCode = code >= 1 && code < 0x40;
     if (dosCode && (totalFits || holdsFiles)) return {dosFamily(disk, code, total, dir), code};
-    if (code >= 0x40 && holdsFiles) return {FileSystem::LiteDos, code};
     if (code == 0 && totalFits && holdsFiles) return {dosFamily(disk, 2, total, dir), code};
+    // The VTOC fits no DOS, but the boot sectors and the directory are DOS 2's: sector 360
+    // was overwritten (LiteDOS, whose code is 0x40 and above, has boot sectors of its own).
+    if (hasDos2BootSectors(disk) && holdsFiles && !dir.myDos && !dir.dos1)
+        return {FileSystem::Dos2, code, true};
+    if (code >= 0x40 && holdsFiles) return {FileSystem::LiteDos, code};
     return {};
 }
 
@@ -107,6 +129,16 @@ std::string_view fileSystemKey(FileSystem fs) {
 
 bool recordsFreeCount(FileSystem fs) {
     return fs != FileSystem::None && fs != FileSystem::LiteDos;
+}
+
+bool recordsFreeCount(const FileSystemProbe& probe) {
+    return recordsFreeCount(probe.fs) && !probe.vtocDamaged;
+}
+
+bool hasDos2BootSectors(const AtariDisk& disk) {
+    constexpr std::array<uint8_t, 5> DOS2_BOOT = {0x03, 0x00, 0x07, 0x40, 0x15};
+    const auto boot = disk.sector(1);
+    return boot.size() >= 6 && std::equal(DOS2_BOOT.begin(), DOS2_BOOT.end(), boot.begin() + 1);
 }
 
 }  // namespace korvel::disk::inline probe

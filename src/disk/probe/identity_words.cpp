@@ -64,8 +64,10 @@ std::string fileSystemWords(const AtariDisk& disk, const DiskIdentity& id,
     if (fs == FileSystem::None) return tx(sp, lang::ID_NONE);
     const std::string version = fileSystemVersion(disk, id);
     std::string name(NAMES[static_cast<std::size_t>(fs)]);
-    if (fs == FileSystem::Dos2) return "DOS " + version;
-    return version.empty() ? name : name + " " + version;
+    // A damaged VTOC is named with the file system: nothing is taken from it.
+    const std::string damaged = id.fileSystem.vtocDamaged ? ", VTOC damaged" : "";
+    if (fs == FileSystem::Dos2) return "DOS " + version + damaged;
+    return (version.empty() ? name : name + " " + version) + damaged;
 }
 
 std::string bootWords(const AtariDisk& disk, const BootHeader& h, const lang::Sprache& sp) {
