@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/system_libraries.h"
+#include "disk/containers/system_libraries.h"
 
 namespace korvel::catalogue {
 
@@ -18,7 +20,20 @@ DbStatus openStatus(int rc, sqlite3* db) {
     return s;
 }
 
+// The libraries an index run or a search calls, opened now so that a system without one gets
+// the catalogue's message with the loader's words instead of an end in the middle of a run.
+bool librariesReady(DbStatus& status) {
+    for (common::LazyLibrary* library : {&sqliteLibrary(), &nettleLibrary(), &disk::zlibLibrary()}) {
+        if (!library->ready()) {
+            status = {DbError::CannotOpen, library->why()};
+            return false;
+        }
+    }
+    return true;
+}
+
 sqlite3* openHandle(const std::string& path, int flags, DbStatus& status) {
+    if (!librariesReady(status)) return nullptr;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
