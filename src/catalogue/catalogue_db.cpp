@@ -23,7 +23,8 @@ DbStatus openStatus(int rc, sqlite3* db) {
 // The libraries an index run or a search calls, opened now so that a system without one gets
 // the catalogue's message with the loader's words instead of an end in the middle of a run.
 bool librariesReady(DbStatus& status) {
-    for (common::LazyLibrary* library : {&sqliteLibrary(), &nettleLibrary(), &disk::zlibLibrary()}) {
+    for (common::LazyLibrary* library :
+         {&sqliteLibrary(), &nettleLibrary(), &disk::zlibLibrary()}) {
         if (!library->ready()) {
             status = {DbError::CannotOpen, library->why()};
             return false;
@@ -121,9 +122,11 @@ std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbSt
     sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
     if (handle == nullptr) return nullptr;
     std::unique_ptr<Database> db(new Database(handle));
-    // A run keeps its changes in memory until the commit (up to 256 MiB, some 150,000 images):
-    // spilling them to the file earlier would lock out every search for the rest of the run.
-    if (!db->exec("PRAGMA cache_size = -262144", status)) return nullptr;
+    // A run keeps its changes in memory up to 48 MiB (some 25,000 images), so that searches go
+    // on beside it; past that it writes them to the file as it goes (still inside the one
+    // transaction, which the journal undoes on failure): a run's memory stays bounded whatever
+    // the collection's size, and searches wait for the commit of such a large run.
+    if (!db->exec("PRAGMA cache_size = -49152", status)) return nullptr;
     if (!db->exec("BEGIN IMMEDIATE", status)) return nullptr;
     db->inTransaction_ = true;
     status = db->identify();

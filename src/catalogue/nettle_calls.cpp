@@ -20,11 +20,9 @@ using korvel::catalogue::nettleLibrary;
     KORVEL_LAZY_CALL(nettleLibrary(), result, name, params, args)
 
 NETTLE_CALL(void, nettle_md5_init, (md5_ctx * ctx), (ctx))
-NETTLE_CALL(void, nettle_md5_update, (md5_ctx * ctx, size_t n, const uint8_t* data),
-            (ctx, n, data))
+NETTLE_CALL(void, nettle_md5_update, (md5_ctx * ctx, size_t n, const uint8_t* data), (ctx, n, data))
 NETTLE_CALL(void, nettle_md5_digest, (md5_ctx * ctx, size_t n, uint8_t* digest), (ctx, n, digest))
 NETTLE_CALL(void, nettle_sha1_init, (sha1_ctx * ctx), (ctx))
 NETTLE_CALL(void, nettle_sha1_update, (sha1_ctx * ctx, size_t n, const uint8_t* data),
             (ctx, n, data))
-NETTLE_CALL(void, nettle_sha1_digest, (sha1_ctx * ctx, size_t n, uint8_t* digest),
-            (ctx, n, digest))
+NETTLE_CALL(void, nettle_sha1_digest, (sha1_ctx * ctx, size_t n, uint8_t* digest), (ctx, n, digest))

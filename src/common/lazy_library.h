@@ -43,8 +43,8 @@ private:
 // signature) as a call of the library's own through a pointer looked up once. Hidden: a program
 // that also links the library through another one (the desktop's Qt links zlib) keeps that
 // library's calls going straight to it.
-#define KORVEL_LAZY_CALL(library, result, name, params, args)                             \
-    extern "C" __attribute__((visibility("hidden"))) result name params {                 \
+#define KORVEL_LAZY_CALL(library, result, name, params, args)                                  \
+    extern "C" __attribute__((visibility("hidden"))) result name params {                      \
         static const auto real = reinterpret_cast<decltype(&name)>((library).function(#name)); \
-        return real args;                                                                 \
+        return real args;                                                                      \
     }

@@ -38,8 +38,8 @@ KORVEL_LAZY_CALL(zlibLibrary(), int, inflateEnd, (z_streamp z), (z))
 KORVEL_LAZY_CALL(zlibLibrary(), uLong, crc32, (uLong crc, const Bytef* bytes, uInt n),
                  (crc, bytes, n))
 
-KORVEL_LAZY_CALL(bzip2Library(), int, BZ2_bzDecompressInit, (bz_stream * b, int verbosity, int small),
-                 (b, verbosity, small))
+KORVEL_LAZY_CALL(bzip2Library(), int, BZ2_bzDecompressInit,
+                 (bz_stream * b, int verbosity, int small), (b, verbosity, small))
 KORVEL_LAZY_CALL(bzip2Library(), int, BZ2_bzDecompress, (bz_stream * b), (b))
 KORVEL_LAZY_CALL(bzip2Library(), int, BZ2_bzDecompressEnd, (bz_stream * b), (b))
 
