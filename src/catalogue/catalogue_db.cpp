@@ -50,6 +50,7 @@ sqlite3* openHandle(const std::string& path, int flags, DbStatus& status) {
 }  // namespace
 
 Database::~Database() {
+    prepared_.clear();  // finalized before the database closes
     if (inTransaction_) rollback();
     sqlite3_close(db_);
 }
@@ -125,7 +126,7 @@ std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbSt
     // A run keeps its changes in memory up to 48 MiB (some 25,000 images), so that searches go
     // on beside it; past that it writes them to the file as it goes (still inside the one
     // transaction, which the journal undoes on failure): a run's memory stays bounded whatever
-    // the collection's size, and searches wait for the commit of such a large run.
+    // the collection's size, and searches report the catalogue busy until such a large run ends.
     if (!db->exec("PRAGMA cache_size = -49152", status)) return nullptr;
     if (!db->exec("BEGIN IMMEDIATE", status)) return nullptr;
     db->inTransaction_ = true;
@@ -152,6 +153,15 @@ void Database::rollback() {
     if (!inTransaction_) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
+}
+
+Statement& Database::prepared(const char* sql) const {
+    std::unique_ptr<Statement>& kept = prepared_[sql];
+    if (kept && kept->ok())
+        kept->reset();
+    else
+        kept = std::make_unique<Statement>(*this, sql);
+    return *kept;
 }
 
 Statement::Statement(const Database& db, const char* sql) {
