@@ -47,15 +47,18 @@ bool isHelpFlag(std::string_view arg) {
     return arg == "--help" || arg == "-h";
 }
 
-// Answers `korvel-cli --version`, `korvel-cli --help` and `korvel-cli COMMAND --help` the way
+// `korvel-cli --version` as CLI11 answers it, before anything is built for the parse.
+bool answeredVersion(int argc, char** argv) {
+    if (argc != 2 || std::string_view(argv[1]) != "--version") return false;
+    std::cout << "korvel-cli " KORVEL_VERSION << std::endl;
+    return true;
+}
+
+// Answers `korvel-cli --help` and `korvel-cli COMMAND --help` the way
 // CLI11's parse does (the same text, exit status 0) but without it: the parse reports them by
 // throwing, and the first exception of a process costs more than the whole answer. Returns
 // false for every other command line, which the parse handles as before.
-bool answeredPlainRequest(const CLI::App& app, int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::cout << "korvel-cli " KORVEL_VERSION << std::endl;
-        return true;
-    }
+bool answeredHelp(const CLI::App& app, int argc, char** argv) {
     if (argc == 2 && isHelpFlag(argv[1])) {
         std::cout << app.help();
         return true;
@@ -74,6 +77,7 @@ bool answeredPlainRequest(const CLI::App& app, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     using namespace korvel::cli;
+    if (answeredVersion(argc, argv)) return 0;
     CliSession session;
     session.chosenCommand = commandNamed(argc, argv);
     CLI::App app{
@@ -90,7 +94,7 @@ int main(int argc, char** argv) {
         KORVEL_CLI_COMMAND_FILES(KORVEL_CLI_REGISTER)
     }
 #undef KORVEL_CLI_REGISTER
-    if (answeredPlainRequest(app, argc, argv)) return 0;
+    if (answeredHelp(app, argc, argv)) return 0;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
