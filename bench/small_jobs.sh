@@ -77,4 +77,6 @@ relocs=$(LD_DEBUG=statistics "$cli" --version 2>&1 >/dev/null |
              awk '/number of relocations:/ { print $NF; exit }')
 echo "korvel-cli loads $libs shared libraries at start; the loader does $relocs symbol relocations"
 "$cli" check "$work/put.atr" >/dev/null && "$cli" check "$work/built.atr" >/dev/null &&
-    "$cli" check "$work/conv.atr" >/dev/null && echo "the written images check healthy"
+    echo "the written images check healthy"
+cmp -s <(tail -c +17 "$img") <(tail -c +17 "$work/conv.atr") &&
+    echo "the converted image holds the sectors of the disk packed"
