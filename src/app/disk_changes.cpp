@@ -124,13 +124,15 @@ bool DiskChanges::ask(const std::string& question) {
 
 void DiskChanges::fail(const disk::EditError& error) {
     // The message rows follow EditErrorKind up to Damaged; the window names no DOS of its own.
-    const auto row = error.kind == disk::EditErrorKind::NotThisDos
-                         ? lang::CG_UNKNOWN_DOS
-                         : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
+    const bool deep = error.kind == disk::EditErrorKind::TooDeep;
+    const auto row = error.kind == disk::EditErrorKind::NotThisDos ? lang::CG_UNKNOWN_DOS
+                     : deep                                        ? lang::CG_TOO_DEEP
+                            : static_cast<lang::ChangeMsg>(static_cast<int>(error.kind));
     const lang::Sprache& sp = m_.p.sprache;
+    const std::string one =
+        deep ? std::to_string(disk::MAX_DIRECTORY_DEPTH) : lang::sectorCount(sp, error.needed);
     std::string text =
-        lang::changeMessage(sp, row, error.subject, lang::sectorCount(sp, error.needed),
-                            std::to_string(error.available));
+        lang::changeMessage(sp, row, error.subject, one, std::to_string(error.available));
     if (error.bitmapDamaged) text += "\r\n" + lang::changeMessage(sp, lang::CG_BITMAP_DAMAGED);
     m_.p.dialogs.message(text, platform::Icon::Error, platform::Buttons::Ok);
 }
@@ -165,8 +167,14 @@ bool DiskChanges::saved(const disk::SaveResult& r) {
             say(lang::CG_IMAGE_LINK, r.path + " -> " + r.other);
             break;
         case S::OwnerNotKept:
+        case S::GroupNotKept:
+        case S::ModesNotKept:
             say(lang::CG_OWNER_NOT_KEPT, r.path);
             break;
+        case S::NotFlushed:
+            // The change is in place; only the folder's record of it may not be on the disk.
+            say(lang::CG_WRITE_FAILED, r.path + "\r\n" + common::IO_FEHLER_TEXT(r.ioCode));
+            return true;
         case S::NotAFile:
             say(lang::CG_NOT_REGULAR, r.path);
             break;

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_schema.h"
 #include "catalogue/system_libraries.h"
 #include "disk/containers/system_libraries.h"
+#include "platform/image_file.h"
 
 namespace korvel::catalogue {
 
@@ -47,6 +48,23 @@ sqlite3* openHandle(const std::string& path, int flags, DbStatus& status) {
     return db;
 }
 
+// Why the catalogue file at `path` may not be written by an index run: a link, anything but a
+// regular file, no write permission or no write bit. None when it is missing (made anew).
+DbError unwritable(const std::string& path) {
+    const auto st = platform::stampOf(path);
+    if (!st) return DbError::None;
+    if (st->isLink()) return DbError::Link;
+    if (!st->isRegular()) return DbError::NotAFile;
+    if (!platform::mayWrite(path, *st)) return DbError::ReadOnly;
+    return DbError::None;
+}
+
+// A file this run made (or an earlier one, killed before its first commit): no bytes yet.
+bool isEmptyFile(const std::string& path) {
+    const auto st = platform::stampOf(path);
+    return st && st->size == 0;
+}
+
 }  // namespace
 
 Database::~Database() {
@@ -75,6 +93,13 @@ DbStatus Database::statusOf(int rc) const {
         case SQLITE_LOCKED:
             s.error = DbError::Busy;
             break;
+        case SQLITE_READONLY:  // a journal to roll back, and no permission to
+            s.error = writing_ ? DbError::ReadOnly : DbError::Interrupted;
+            break;
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+            s.error = writing_ ? DbError::WriteFailed : DbError::CannotOpen;
+            break;
         default:
             s.error = DbError::CannotOpen;
     }
@@ -98,8 +123,11 @@ DbStatus Database::identify() const {
     Statement tables(*this, "SELECT count(*) FROM sqlite_master");
     if (!tables.step()) return statusOf(tables.rc());
     DbStatus s;
-    if (app != APPLICATION_ID)
-        s.error = tables.integer(0) == 0 ? DbError::Missing : DbError::NotAnIndex;
+    if (app == APPLICATION_ID && tables.integer(0) == 0)
+        s.error = DbError::Missing;  // ours, its first write cut short
+    else if (app != APPLICATION_ID)
+        s.error = app == 0 && tables.integer(0) == 0 && isEmptyFile(path_) ? DbError::Missing
+                                                                           : DbError::NotAnIndex;
     else if (version.integer(0) > SCHEMA_VERSION)
         s.error = DbError::Newer;
     return s;
@@ -113,16 +141,31 @@ std::unique_ptr<Database> Database::openReadOnly(const std::string& path, DbStat
     }
     sqlite3* handle = openHandle(path, SQLITE_OPEN_READONLY, status);
     if (handle == nullptr) return nullptr;
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, path));
     status = db->identify();
+    // A run killed while writing left its journal: a read-only open cannot roll it back. One
+    // that may write (not through a link) does, and then reads no more than the other would.
+    if (status.error == DbError::Interrupted && unwritable(path) == DbError::None) {
+        handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, status);
+        if (handle == nullptr) return nullptr;
+        db.reset(new Database(handle, path));
+        status = db->identify();
+        if (status.ok()) db->exec("PRAGMA query_only = 1", status);
+    }
     if (!status.ok()) return nullptr;
     return db;
 }
 
 std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbStatus& status) {
-    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
+    if (const DbError refused = unwritable(path); refused != DbError::None) {
+        status = {refused, ""};
+        return nullptr;
+    }
+    sqlite3* handle =
+        openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, status);
     if (handle == nullptr) return nullptr;
-    std::unique_ptr<Database> db(new Database(handle));
+    std::unique_ptr<Database> db(new Database(handle, path));
+    db->writing_ = true;
     // A run keeps its changes in memory up to 48 MiB (some 25,000 images), so that searches go
     // on beside it; past that it writes them to the file as it goes (still inside the one
     // transaction, which the journal undoes on failure): a run's memory stays bounded whatever

@@ -2,7 +2,10 @@
 // The catalogue's SQLite database: opened read-only by everything that searches it, for
 // writing only by an index run, which holds it in one immediate transaction (one writer at a
 // time; a run that is interrupted leaves the database as it was). A file that is no catalogue
-// (another program's database, any other file) is refused, never changed.
+// (another program's database, even an empty one, any other file) is refused, never changed;
+// so are, as for disk images, a symbolic link, a read-only file (also for root) and anything
+// but a regular file. A run killed while writing leaves SQLite's journal beside the database;
+// the next open that may write rolls it back, also one that only searches.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -26,6 +29,12 @@ enum class DbError : int {
     Busy = 4,        // another index run is writing it
     CannotOpen = 5,  // the file or its folder cannot be read or written
     Newer = 6,       // written by a later version of the program
+    // Rows 7-10 are catalogue::DatError's and the cancelled run's.
+    Link = 11,         // --db names a symbolic link, never written through
+    ReadOnly = 12,     // no write permission, or no write bit at all (also for root)
+    NotAFile = 13,     // a folder, device, pipe or socket
+    WriteFailed = 14,  // a write failed (full disk, file size limit): the old catalogue stays
+    Interrupted = 15,  // a write was cut short, and only a writable open can roll it back
 };
 
 struct DbStatus {
@@ -66,12 +75,14 @@ public:
     DbStatus statusOf(int rc) const;
 
 private:
-    explicit Database(sqlite3* db) : db_(db) {}
+    Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     sqlite3* db_ = nullptr;
+    std::string path_;
     bool inTransaction_ = false;
     mutable std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
-    // Reads application_id and user_version: None for a catalogue, Missing for an empty
-    // database (no schema), the cause otherwise.
+    bool writing_ = false;  // opened by an index run: failed I/O is a failed write
+    // Reads application_id and user_version: None for a catalogue, Missing for a file still
+    // empty or a catalogue whose first write was cut short (no schema), the cause otherwise.
     DbStatus identify() const;
 };
 

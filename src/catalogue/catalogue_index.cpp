@@ -12,6 +12,8 @@
 
 #include "catalogue/catalogue_store.h"
 #include "catalogue/image_scan.h"
+#include "common/io_error.h"
+#include "platform/image_file.h"
 
 namespace korvel::catalogue {
 
@@ -204,6 +206,30 @@ UpdatePlan updatePlanFor(const std::string& folder) {
     return plan;
 }
 
+namespace {
+
+// Writes what was walked into the catalogue in one transaction; out.status says why not.
+void writeCatalogue(const Walked& walked,
+                    const std::vector<std::pair<std::string, DatResult>>& dats,
+                    const IndexProgressFn& progress, IndexOutcome& out) {
+    const std::unique_ptr<Database> db = Database::openForWriting(out.database, out.status);
+    if (!db) return;
+    if (!indexImages(*db, walked, progress, out)) {
+        db->rollback();
+        out.read = out.dropped = 0;
+        return;
+    }
+    if (!storeFolders(*db, walked.roots, out.status)) return;
+    for (const auto& [path, dat] : dats) {
+        if (!storeKnown(*db, path, dat.dumps, out.status)) return;
+        out.known += dat.dumps.size();
+    }
+    if (progress) progress({walked.images.size(), walked.images.size(), ""});
+    db->commit(out.status);
+}
+
+}  // namespace
+
 IndexOutcome runIndex(const IndexRequest& request, const IndexProgressFn& progress) {
     IndexOutcome out;
     out.database = databasePathFor(request);
@@ -216,20 +242,12 @@ IndexOutcome runIndex(const IndexRequest& request, const IndexProgressFn& progre
             dats.emplace_back(absoluteFolder(dat), std::move(parsed));
     }
     const Walked walked = walkFolders(request, out);
-    const std::unique_ptr<Database> db = Database::openForWriting(out.database, out.status);
-    if (!db) return out;
-    if (!indexImages(*db, walked, progress, out)) {
-        db->rollback();
-        out.read = out.dropped = 0;
-        return out;
-    }
-    if (!storeFolders(*db, walked.roots, out.status)) return out;
-    for (const auto& [path, dat] : dats) {
-        if (!storeKnown(*db, path, dat.dumps, out.status)) return out;
-        out.known += dat.dumps.size();
-    }
-    if (progress) progress({walked.images.size(), walked.images.size(), ""});
-    db->commit(out.status);
+    // A file size limit fails the write (the old catalogue stays) instead of killing the run;
+    // SQLite reports it as a mere I/O error.
+    const platform::NoFileSizeSignal noSignal;
+    writeCatalogue(walked, dats, progress, out);
+    if (noSignal.limitReached() && !out.status.ok())
+        out.status = {DbError::WriteFailed, common::ioErrorWords(common::ioCodeFromErrno(EFBIG))};
     return out;
 }
 

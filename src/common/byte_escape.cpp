@@ -70,6 +70,24 @@ std::string escapeBytes(std::string_view bytes) {
     return out;
 }
 
+std::string terminalSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = utf8SequenceLength(text);
+        const auto lead = static_cast<uint8_t>(text[0]);
+        // U+0080-U+009F are C2 80 - C2 9F.
+        const bool control = n == 0 || (n == 1 && (lead < 0x20 || lead == 0x7F)) ||
+                             (n == 2 && lead == 0xC2 && static_cast<uint8_t>(text[1]) < 0xA0);
+        if (control)
+            out += '.';
+        else
+            out.append(text.substr(0, n));
+        text.remove_prefix(n > 0 ? n : 1);
+    }
+    return out;
+}
+
 std::optional<std::string> unescapeBytes(std::string_view text) {
     std::string out;
     out.reserve(text.size());

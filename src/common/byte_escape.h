@@ -16,6 +16,10 @@ std::string escapeBytes(std::string_view bytes);
 // The bytes escapeBytes was given; nullopt for text it cannot have made (a lone backslash, a
 // backslash before anything but "\" or "x" and two hex digits).
 std::optional<std::string> unescapeBytes(std::string_view text);
+// Text for a terminal: well-formed UTF-8 kept, but every control character (below 0x20, DEL,
+// U+0080-U+009F) and every byte of no well-formed sequence becomes ".", as the Atari name filter
+// shows such bytes. A name read from a file can then not move the cursor or recolour the screen.
+std::string terminalSafe(std::string_view text);
 // Length of the well-formed UTF-8 sequence at the start of `bytes` (no overlong forms, no
 // surrogates, at most U+10FFFF); 0 when there is none.
 std::size_t utf8SequenceLength(std::string_view bytes);

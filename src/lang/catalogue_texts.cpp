@@ -2,7 +2,7 @@
 
 namespace korvel::lang {
 
-const std::array<TextRow, 10> CATALOGUE_MSG_ROWS = {{
+const std::array<TextRow, 15> CATALOGUE_MSG_ROWS = {{
     {"Kein Sammlungsindex vorhanden (korvel-cli index ORDNER legt ihn an)",
      "No collection index there (korvel-cli index FOLDER builds one)"},
     {"Die Datei ist kein Sammlungsindex von KORVEL und bleibt unverändert",
@@ -18,6 +18,20 @@ const std::array<TextRow, 10> CATALOGUE_MSG_ROWS = {{
     {"Keine DAT-Datei (XML mit <datafile>)", "Not a DAT file (XML with <datafile>)"},
     {"Abgebrochen, der Sammlungsindex bleibt wie er war",
      "Cancelled, the collection index stays as it was"},
+    {"Der Sammlungsindex ist ein symbolischer Link und bleibt unverändert (die Datei nennen, auf "
+     "die er zeigt)",
+     "The collection index is a symbolic link and is left unchanged (name the file it leads "
+     "to)"},
+    {"Der Sammlungsindex ist schreibgeschützt und bleibt unverändert",
+     "The collection index is read-only and is left unchanged"},
+    {"Der Sammlungsindex ist keine gewöhnliche Datei und bleibt unverändert",
+     "The collection index is not a regular file and is left unchanged"},
+    {"Der Sammlungsindex konnte nicht geschrieben werden und bleibt wie er war",
+     "The collection index could not be written and stays as it was"},
+    {"Der letzte Lauf von index wurde unterbrochen; erst ein Lauf mit Schreibrecht stellt den "
+     "Sammlungsindex wieder her",
+     "The last index run was cut short; only a run allowed to write the collection index "
+     "brings it back"},
 }};
 
 const std::array<TextRow, 13> CATALOGUE_UI_ROWS = {{

@@ -19,8 +19,13 @@ enum CatalogueMsg : int {
     CAT_DAT_TOO_LARGE,
     CAT_NOT_A_DAT,
     CAT_CANCELLED,
+    CAT_LINK,  // rows 11-15 follow catalogue::DbError again
+    CAT_READ_ONLY,
+    CAT_NOT_A_FILE,
+    CAT_WRITE_FAILED,
+    CAT_INTERRUPTED,
 };
-extern const std::array<TextRow, 10> CATALOGUE_MSG_ROWS;
+extern const std::array<TextRow, 15> CATALOGUE_MSG_ROWS;
 
 // Rows of CATALOGUE_UI_ROWS (the search dialog and its menu item).
 enum CatalogueUi : int {

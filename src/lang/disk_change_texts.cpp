@@ -23,7 +23,7 @@ const std::array<TextRow, 4> CHANGE_HINT_ROWS = {{
     {"Neues leeres Disk-Image anlegen", "Make a new blank disk image"},                 // 4
 }};
 
-const std::array<TextRow, 54> CHANGE_MSG_ROWS = {{
+const std::array<TextRow, 55> CHANGE_MSG_ROWS = {{
     {"Die Größe des Image-Files passt nicht zu seinem Kopf; es wird nicht geändert.",
      "The image file's size does not match its header; it is not changed."},  // 1
     {"SpartaDOS-Disketten können nicht geändert werden.", "SpartaDOS disks cannot be changed."},
@@ -122,6 +122,8 @@ const std::array<TextRow, 54> CHANGE_MSG_ROWS = {{
     {"Keine gewöhnliche Datei; nichts geändert:", "Not an ordinary file; nothing changed:"},
     {"Die Belegungstabelle der Diskette ist beschädigt (korvel-cli check --repair richtet sie).",
      "The disk's bitmap is damaged (korvel-cli check --repair mends it)."},
+    {"Zu viele Verzeichnisebenen: höchstens %1 Unterverzeichnisse ineinander; nichts geändert:",
+     "Too many directory levels: at most %1 nested subdirectories; nothing changed:"},
 }};
 
 namespace {

@@ -86,8 +86,9 @@ enum ChangeMsg : int {
     CG_HARD_LINKS,  // %1: the image's names
     CG_NOT_REGULAR,
     CG_BITMAP_DAMAGED,  // added to CG_DISK_FULL when the VTOC's count is not what is free
+    CG_TOO_DEEP,        // %1: the deepest level listed
 };
-extern const std::array<TextRow, 54> CHANGE_MSG_ROWS;
+extern const std::array<TextRow, 55> CHANGE_MSG_ROWS;
 
 // Row `row` of CHANGE_MSG_ROWS with %1 and %2 replaced and, when not empty, `subject` (a name,
 // a path) on a line of its own.

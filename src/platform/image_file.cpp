@@ -65,6 +65,27 @@ bool writeNonZero(int fd, std::string_view bytes, std::size_t offset) {
     return true;
 }
 
+// How a file system without Unix owners and modes (FAT) answers a change of them, or of a
+// file's length without writing (FUSE's FAT).
+bool unsupportedHere(int err) {
+    return err == ENOSYS || err == EOPNOTSUPP || err == EPERM;
+}
+
+// A file system without Unix modes (FAT) may not set a file's length either (FUSE's FAT
+// refuses ftruncate): every byte of the pieces is written then, the zeros too.
+bool writeDense(int fd, std::span<const FilePiece> pieces) {
+    static const std::array<char, 4096> zeros{};
+    for (const FilePiece& piece : pieces) {
+        if (!writeAll(fd, piece.bytes)) return false;
+        for (std::size_t left = piece.zeros; left > 0;) {
+            const std::size_t n = std::min(left, zeros.size());
+            if (!writeAll(fd, std::string_view(zeros.data(), n))) return false;
+            left -= n;
+        }
+    }
+    return true;
+}
+
 // Writes the pieces, one after the other, to the new, empty file `fd` leaving out the blocks
 // that are all zero: the file is first set to its whole length, which reads as zeros. A large
 // disk is mostly empty sectors, and copying them into the kernel cost more than building the
@@ -72,7 +93,8 @@ bool writeNonZero(int fd, std::string_view bytes, std::size_t offset) {
 bool writeSparse(int fd, std::span<const FilePiece> pieces) {
     std::size_t size = 0;
     for (const FilePiece& piece : pieces) size += piece.bytes.size() + piece.zeros;
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0)
+        return unsupportedHere(errno) && writeDense(fd, pieces);
     std::size_t offset = 0;
     for (const FilePiece& piece : pieces) {
         if (!writeNonZero(fd, piece.bytes, offset)) return false;
@@ -89,45 +111,55 @@ void sleepMs(int ms) {
 
 // Gives the new file the owner, group and mode of the file it replaces. Only root may give a
 // file away; for anyone else a different owner or a group they are not in fails, and the
-// change is refused rather than leaving the image someone else's.
-bool takeOwnerAndMode(int fd, const std::optional<FileStamp>& like) {
+// change is refused rather than leaving the image someone else's. A file made anew gets
+// 0666 minus the umask where the file system keeps modes at all; where it cannot (FAT), it has
+// the mode the file system gives every file.
+ReplaceStep takeOwnerAndMode(int fd, const std::optional<FileStamp>& like) {
     if (!like) {
         const mode_t mask = umask(0);
         umask(mask);
-        return fchmod(fd, 0666 & ~mask) == 0;
+        if (fchmod(fd, 0666 & ~mask) == 0 || unsupportedHere(errno)) return ReplaceStep::Done;
+        return ReplaceStep::Mode;
     }
     struct stat now {};
-    if (fstat(fd, &now) != 0) return false;
+    if (fstat(fd, &now) != 0) return ReplaceStep::Write;
     const bool newOwner = now.st_uid != like->uid || now.st_gid != like->gid;
-    if (newOwner && fchown(fd, like->uid, like->gid) != 0) return false;
+    if (newOwner && fchown(fd, like->uid, like->gid) != 0) return ReplaceStep::Owner;
     // Only when it differs (a chown may clear set-id bits): file systems without Unix modes
     // (FAT) refuse any change of them.
     const mode_t mode = like->mode & 07777;
-    return (!newOwner && (now.st_mode & 07777) == mode) || fchmod(fd, mode) == 0;
+    if ((!newOwner && (now.st_mode & 07777) == mode) || fchmod(fd, mode) == 0)
+        return ReplaceStep::Done;
+    return ReplaceStep::Mode;
 }
 
-// While a file is written, a size limit (ulimit -f) must fail the write, not kill the process.
-class NoFileSizeSignal {
-public:
-    NoFileSizeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGXFSZ, &ignore, &old_);
-    }
-    ~NoFileSizeSignal() { ::sigaction(SIGXFSZ, &old_, nullptr); }
-    NoFileSizeSignal(const NoFileSizeSignal&) = delete;
-    NoFileSizeSignal& operator=(const NoFileSizeSignal&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
-
-void syncFolder(const std::string& folder) {
+// The folder's own record of the rename reaches the disk only with an fsync of the folder; a
+// failing stick can lose the new name there even though the file's bytes were written.
+int syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)fsync(fd);
+    if (fd < 0) return errno;
+    const int err = fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    // Some file systems cannot flush a folder at all; there is nothing more to be done there.
+    return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ? 0 : err;
+}
+
+// Whether a rename over `path` replaces nothing but a regular file: nothing there, a regular
+// file, or a symbolic link (replaced itself) that leads to a regular file or nowhere. A device,
+// a pipe, a socket or a folder (or a link to one) is never replaced.
+bool mayReplace(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISREG(st.st_mode)) return true;
+    if (!S_ISLNK(st.st_mode)) return false;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// Set by SIGXFSZ while a NoFileSizeSignal is alive.
+volatile sig_atomic_t fileSizeLimitReached = 0;
+extern "C" void noteFileSizeLimit(int) {
+    fileSizeLimitReached = 1;
 }
 
 // ".NAME.korvel-TAG-" followed by the six characters mkstemp chose.
@@ -150,6 +182,22 @@ void removeIfAbandoned(const std::string& path) {
 }
 
 }  // namespace
+
+NoFileSizeSignal::NoFileSizeSignal() {
+    fileSizeLimitReached = 0;
+    struct sigaction note {};
+    note.sa_handler = noteFileSizeLimit;
+    sigemptyset(&note.sa_mask);
+    ::sigaction(SIGXFSZ, &note, &old_);
+}
+
+bool NoFileSizeSignal::limitReached() const {
+    return fileSizeLimitReached != 0;
+}
+
+NoFileSizeSignal::~NoFileSizeSignal() {
+    ::sigaction(SIGXFSZ, &old_, nullptr);
+}
 
 bool FileStamp::isLink() const {
     return S_ISLNK(mode);
@@ -250,6 +298,7 @@ ReplaceResult replaceFile(const std::string& path, std::string_view bytes,
 
 ReplaceResult replaceFileWith(const std::string& path, std::span<const FilePiece> pieces,
                               const ReplaceOptions& options) {
+    if (!mayReplace(path)) return {ReplaceStep::NotAFile, 0};
     const std::string folder = folderOf(path);
     const std::string after = options.namedAfter.empty() ? path : options.namedAfter;
     std::string name =
@@ -261,18 +310,20 @@ ReplaceResult replaceFileWith(const std::string& path, std::span<const FilePiece
     ReplaceResult result;
     {
         const NoFileSizeSignal noSignal;
-        if (!takeOwnerAndMode(fd, options.like))
-            result = {ReplaceStep::Owner, errno};
+        if (const ReplaceStep step = takeOwnerAndMode(fd, options.like); step != ReplaceStep::Done)
+            result = {step, errno};
         else if (!writeSparse(fd, pieces) || fsync(fd) != 0)
             result = {ReplaceStep::Write, errno};
     }
     if (result.ok() && options.beforeRename && !options.beforeRename())
         result = {ReplaceStep::Aborted, 0};
+    if (result.ok() && !mayReplace(path)) result = {ReplaceStep::NotAFile, 0};
     if (result.ok() && std::rename(name.c_str(), path.c_str()) != 0)
         result = {ReplaceStep::Rename, errno};
     if (!result.ok()) ::unlink(name.c_str());
     ::close(fd);
-    if (result.ok()) syncFolder(folder);
+    if (result.ok())
+        if (const int err = syncFolder(folder)) result = {ReplaceStep::FolderSync, err};
     return result;
 }
 

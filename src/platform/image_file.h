@@ -10,6 +10,7 @@
 // Temporary files are named ".NAME.korvel-save-XXXXXX" (the image) and ".NAME.korvel-bak-XXXXXX"
 // (its backup) and are flock-locked by their writer while written. A later change of the same
 // image removes those whose writer is gone (killed, or stopped by a power cut).
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -71,10 +72,38 @@ private:
     int fd_ = -1;
 };
 
+// While one is alive, a file size limit (ulimit -f) fails a write with EFBIG instead of ending
+// the process with SIGXFSZ, so that the writer can keep the old file and say why.
+class NoFileSizeSignal {
+public:
+    NoFileSizeSignal();
+    ~NoFileSizeSignal();
+    NoFileSizeSignal(const NoFileSizeSignal&) = delete;
+    NoFileSizeSignal& operator=(const NoFileSizeSignal&) = delete;
+    // Whether a write met the limit meanwhile (where the writer cannot tell EFBIG itself).
+    bool limitReached() const;
+
+private:
+    struct sigaction old_ {};
+};
+
 // The whole file behind `fd` from its start; EFBIG when larger than `maxBytes`.
 int readWhole(int fd, std::size_t maxBytes, std::vector<uint8_t>& out);
 
-enum class ReplaceStep { Done, Temporary, Owner, Write, Aborted, Rename };
+// The step that failed. NotAFile: `path` is no regular file (a device, pipe, socket, folder or a
+// link to one), which is never replaced. FolderSync: the file was replaced, but the folder's
+// record of it could not be flushed to the disk.
+enum class ReplaceStep {
+    Done,
+    Temporary,
+    Owner,
+    Mode,
+    Write,
+    Aborted,
+    Rename,
+    NotAFile,
+    FolderSync
+};
 
 struct ReplaceOptions {
     // Owner, group and mode the new file gets; nullopt: the caller's, 0666 minus the umask.
@@ -90,10 +119,13 @@ struct ReplaceResult {
     ReplaceStep step = ReplaceStep::Done;
     int err = 0;  // errno of the failing step
     bool ok() const { return step == ReplaceStep::Done; }
+    // The new file is in place (perhaps not yet safe on the disk).
+    bool replaced() const { return ok() || step == ReplaceStep::FolderSync; }
 };
 
 // Writes `bytes` to a temporary file in `path`'s folder and renames it over `path`. A link at
-// `path` is replaced itself, never followed. A file size limit (SIGXFSZ) fails the write with
+// `path` is replaced itself, never followed; anything but a regular file (or a link to one) is
+// refused (ReplaceStep::NotAFile). A file size limit (SIGXFSZ) fails the write with
 // EFBIG instead of ending the process. On any failure nothing but the temporary was touched,
 // and it is removed.
 ReplaceResult replaceFile(const std::string& path, std::string_view bytes,

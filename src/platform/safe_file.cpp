@@ -37,6 +37,17 @@ mode_t modeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// 0 when `target` is a regular file or missing, else the code refusing it.
+int32_t notReplaceable(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? common::ioCodeFromErrno(EISDIR) : common::IO_NOT_A_FILE;
+}
+
+bool isStream(const struct stat& st) {
+    return S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode);
+}
+
 }  // namespace
 
 std::string folderOf(const std::string& path) {
@@ -62,8 +73,35 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+OutputTarget outputTargetOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return OutputTarget::File;
+    struct stat out {};
+    if (fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino)
+        return OutputTarget::Stdout;
+    if (S_ISREG(st.st_mode)) return OutputTarget::File;
+    return isStream(st) ? OutputTarget::Stream : OutputTarget::NotAFile;
+}
+
+int32_t writeIntoStream(const std::string& path, std::string_view bytes) {
+    // No O_CREAT and no O_TRUNC: whatever the name leads to by now is never made or cut.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return lastError();
+    struct stat st {};
+    int32_t code = 0;
+    if (fstat(fd, &st) != 0)
+        code = lastError();
+    else if (!isStream(st))
+        code = common::IO_NOT_A_FILE;
+    else if (!writeAll(fd, bytes))
+        code = lastError();
+    if (::close(fd) != 0 && code == 0) code = lastError();
+    return code;
+}
+
 int32_t writeFileReplacing(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
+    if (const int32_t refused = notReplaceable(target)) return refused;
     std::string pattern = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,14 +19,22 @@ namespace korvel::test {
 
 namespace {
 
-std::vector<std::string> childEnvironment(const CliEnv& env) {
+std::vector<std::string> childEnvironment(const CliEnv& env,
+                                          const std::vector<std::string>& extra) {
+    const auto overridden = [&extra](const std::string& var) {
+        const std::string name = var.substr(0, var.find('=') + 1);
+        return std::any_of(extra.begin(), extra.end(),
+                           [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string var = *e;
         if (!env.tmpdir.empty() && var.rfind("TMPDIR=", 0) == 0) continue;
+        if (overridden(var)) continue;
         vars.push_back(var);
     }
     if (!env.tmpdir.empty()) vars.push_back("TMPDIR=" + env.tmpdir);
+    vars.insert(vars.end(), extra.begin(), extra.end());
     return vars;
 }
 
@@ -38,7 +47,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-CliRun runCli(const std::vector<std::string>& args, const CliEnv& env) {
+CliRun runCli(const std::vector<std::string>& args, const CliEnv& env,
+              const std::vector<std::string>& extra) {
     TempFolder capture;
     const std::string outPath = (capture.path() / "out").string();
     const std::string errPath = (capture.path() / "err").string();
@@ -50,7 +60,7 @@ CliRun runCli(const std::vector<std::string>& args, const CliEnv& env) {
 
     std::vector<std::string> argv = {KORVEL_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> vars = childEnvironment(env);
+    std::vector<std::string> vars = childEnvironment(env, extra);
     std::vector<char*> argp = pointers(argv);
     std::vector<char*> envp = pointers(vars);
 

@@ -16,7 +16,9 @@ struct CliEnv {
     std::string tmpdir;  // TMPDIR of the child ("" = inherited)
 };
 
-// korvel-cli with `args` (without the program name); output captured through files.
-CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {});
+// korvel-cli with `args` (without the program name); output captured through files. `extra`:
+// NAME=VALUE variables of the child, in place of inherited ones of the same name.
+CliRun runCli(const std::vector<std::string>& args, const CliEnv& env = {},
+              const std::vector<std::string>& extra = {});
 
 }  // namespace korvel::test

@@ -19,8 +19,8 @@ std::vector<uint8_t> fileBytes(const fs::path& p) {
 // nothing at all.
 TEST(Digests, StandardValues) {
     const std::string abc = "abc";
-    const auto d = catalogue::digestsOf(
-        std::span(reinterpret_cast<const uint8_t*>(abc.data()), abc.size()));
+    const auto d =
+        catalogue::digestsOf(std::span(reinterpret_cast<const uint8_t*>(abc.data()), abc.size()));
     EXPECT_EQ(d.crc32, "352441c2");
     EXPECT_EQ(d.md5, "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(d.sha1, "a9993e364706816aba3e25717850c26c9cd0d89d");
@@ -33,15 +33,15 @@ TEST(Digests, StandardValues) {
 class KnownDumps : public CatalogueTest {
 protected:
     // A DAT naming A.ATR by its SHA-1 and C.XFD by CRC32 and size alone.
-    std::string writeDat() {
+    std::string writeDat(const std::string& alpha = "Alpha (1984)") {
         const auto a = catalogue::digestsOf(fileBytes(coll / "A.ATR"));
         const auto cBytes = fileBytes(coll / "C.XFD");
         const auto c = catalogue::digestsOf(cBytes);
         const fs::path dat = folder.path() / "atari.dat";
         std::ofstream(dat) << "<?xml version=\"1.0\"?>\n<datafile><header><name>Atari</name>"
-                              "</header>\n<game name=\"Alpha (1984)\"><rom name=\"alpha.atr\" "
-                              "size=\"92176\" crc=\""
-                           << a.crc32 << "\" sha1=\"" << a.sha1
+                              "</header>\n<game name=\""
+                           << alpha << "\"><rom name=\"alpha.atr\" size=\"92176\" crc=\"" << a.crc32
+                           << "\" sha1=\"" << a.sha1
                            << "\"/></game>\n<game name=\"Camel &amp; Co\"><rom name=\"c.xfd\" "
                               "size=\""
                            << cBytes.size() << "\" crc=\"" << c.crc32
@@ -69,6 +69,25 @@ TEST_F(KnownDumps, DatEntriesMarkImagesKnownAndInfoNamesThem) {
     const CliRun infoC = runCli({"info", path("C.XFD"), "--json"});
     EXPECT_NE(infoC.out.find("\"known_as\": \"Camel & Co\""), std::string::npos) << infoC.out;
     EXPECT_EQ(runCli({"info", path("sub/deep/B.ATR")}).out.find("known as"), std::string::npos);
+}
+
+// A DAT name is text from anywhere: its control characters (escape sequences that would clear
+// the screen, a bell, C1 controls) reach the terminal as ".", as an Atari name's do; JSON keeps
+// them, escaped.
+TEST_F(KnownDumps, InfoFiltersControlCharactersOfADatName) {
+    buildCollection();
+    const std::string name =
+        "Alpha\x1b[2J\a \xc2\x9b"
+        "31m(1984) \xc3\xa9t\xc3\xa9";
+    const CliRun index = runCli({"index", coll.string(), "--dat", writeDat(name)});
+    ASSERT_EQ(index.status, 0) << index.err;
+    const CliRun info = runCli({"info", path("A.ATR")});
+    EXPECT_NE(info.out.find("known as: Alpha.[2J. .31m(1984) \xc3\xa9t\xc3\xa9\n"),
+              std::string::npos)
+        << info.out;
+    const CliRun json = runCli({"info", path("A.ATR"), "--json"});
+    EXPECT_NE(json.out.find("\"known_as\": \"Alpha\\u001b[2J\\u0007"), std::string::npos)
+        << json.out;
 }
 
 TEST_F(KnownDumps, ForeignXmlAndEntitiesAreRefusedOrLeftUnexpanded) {

@@ -138,6 +138,18 @@ TEST_F(CliBootDisk, RefusesWhatCannotBootInWordsAndWritesNothing) {
     EXPECT_EQ(slurp(at("out.atr")), "mine");
 }
 
+TEST_F(CliBootDisk, ForceReplacesAnExistingImage) {
+    spill(at("game.xex"), program(0x2000, 100));
+    spill(at("out.atr"), "mine");
+    const CliRun kept = runCli({"boot-disk", at("game.xex"), at("out.atr")});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_NE(kept.err.find("--force replaces it"), std::string::npos) << kept.err;
+    EXPECT_EQ(slurp(at("out.atr")), "mine");
+    const CliRun forced = runCli({"boot-disk", at("game.xex"), at("out.atr"), "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_NE(runCli({"info", at("out.atr")}).out.find("runs GAME.XEX"), std::string::npos);
+}
+
 TEST_F(CliBootDisk, BuildBootsIntoTheNamedFileOfTheFolder) {
     const fs::path tree = folder.path() / "tree";
     fs::create_directories(tree / "games");

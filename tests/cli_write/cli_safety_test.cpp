@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "cli/run_cli.h"
+#include "common/strings.h"
 #include "support/disk_image_builder.h"
 #include "support/file_text.h"
 
@@ -273,6 +274,68 @@ TEST_F(CliSafety, RootKeepsOwnerGroupAndModeAndWarnsAboutOtherNames) {
     EXPECT_EQ(st.st_uid, NOBODY);
     EXPECT_EQ(st.st_gid, NOBODY);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// An unprivileged user's change that cannot keep the image's owner or group: refused in words
+// that say which, naming the image (also with --backup), and nothing left behind.
+TEST_F(CliSafety, AnOwnerOrGroupThatCannotBeKeptIsNamedForTheImage) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(at("f.txt"), fs::perms::all);
+    TempFolder capture;
+    fs::permissions(capture.path(), fs::perms::all);
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        std::string says;
+    };
+    for (const Case& c :
+         {Case{NOBODY, 0,
+               "The image's group cannot be kept (you are not a member of it); nothing written: " +
+                   image + " (root)"},
+          Case{0, NOBODY,
+               "The image's owner and group cannot be kept (it belongs to another user); nothing "
+               "written: " +
+                   image}}) {
+        ASSERT_EQ(chown(image.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(image.c_str(), 0664), 0);
+        const CliRun r =
+            runAsOtherUser({"put", image, at("f.txt").string(), "--backup"}, capture.path());
+        if (r.status == 127) GTEST_SKIP() << "cannot run korvel-cli as another user";
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(has(r.err, c.says)) << r.err;
+        EXPECT_FALSE(has(r.err, ".bak")) << r.err;
+        EXPECT_EQ(bytesOf(image), original);
+        EXPECT_EQ(entries(folder.path()), (std::vector<std::string>{"DISK.ATR", "f.txt", "g.txt"}));
+    }
+}
+
+// FAT (through FUSE) keeps no Unix owners and modes: a new image is made all the same, and an
+// existing one changed.
+TEST_F(CliSafety, ImagesAreWrittenOnAFileSystemWithoutModes) {
+    const fs::path fat = at("fat.img");
+    const fs::path mnt = at("mnt");
+    fs::create_directory(mnt);
+    const std::string make = "truncate -s 4M " + fat.string() + " && mkfs.fat " + fat.string() +
+                             " >/dev/null 2>&1 && fusefat -o rw+ " + fat.string() + " " +
+                             mnt.string() + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no FAT through FUSE here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { (void)std::system(("fusermount -u " + at + " 2>/dev/null").c_str()); }
+    } unmount{mnt.string()};
+    const std::string disk = (mnt / "NEW.ATR").string();
+    const CliRun made = runCli({"new", disk, "--format", "dos2-sd"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    const CliRun put = runCli({"put", disk, at("f.txt").string()});
+    EXPECT_EQ(put.status, 0) << put.err;
+    EXPECT_EQ(runCli({"get", disk, "F.TXT"}).out, "hello");
+    const CliRun out =
+        runCli({"put", image, at("g.txt").string(), "-o", (mnt / "OUT.ATR").string()});
+    EXPECT_EQ(out.status, 0) << out.err;
+    std::vector<std::string> names = entries(mnt);
+    for (std::string& n : names) n = common::upperAscii(n);
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.ATR", "OUT.ATR"}));
 }
 
 TEST_F(CliSafety, ASizeLimitIsReportedLikeAFullDiskAndKilledChangesAreCleanedUp) {

@@ -174,6 +174,53 @@ TEST_F(CliWrite, RefusalsSayWhyInTheChosenLanguage) {
     EXPECT_NE(sp.err.find("SpartaDOS"), std::string::npos) << sp.err;
 }
 
+// PC files whose names give one Atari name would replace each other: each such group is named
+// before anything is written, with --force or not.
+TEST_F(CliWrite, PutAndBuildRefusePcFilesThatGiveOneAtariName) {
+    const std::string disk = at("d.atr").string();
+    ASSERT_EQ(runCli({"new", disk, "--format", "dos2-sd"}).status, 0);
+    const auto original = slurp(disk);
+    fs::create_directory(at("other"));
+    for (const char* name : {"A.TXT", "a~2.txt", "b.txt", "C.TXT"}) spill(at(name), name);
+    spill(at("other") / "a.txt", "other");
+    const struct {
+        std::vector<std::string> files;
+        std::string named;  // the group the message names
+    } cases[] = {
+        {{"A.TXT", "a~2.txt"}, "A.TXT (" + at("A.TXT").string() + ", " + at("a~2.txt").string()},
+        {{"b.txt", "A.TXT", "other/a.txt"},
+         "A.TXT (" + at("A.TXT").string() + ", " + (at("other") / "a.txt").string() + ")"},
+        {{"C.TXT", "C.TXT"}, "C.TXT ("},
+    };
+    for (const auto& c : cases)
+        for (const bool force : {false, true}) {
+            std::vector<std::string> args = {"put", disk};
+            for (const std::string& f : c.files) args.push_back(at(f).string());
+            if (force) args.push_back("--force");
+            const CliRun r = runCli(args);
+            EXPECT_EQ(r.status, 1) << c.named;
+            EXPECT_NE(r.err.find("Several PC files would get the same Atari name; nothing "
+                                 "written: " +
+                                 c.named),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(slurp(disk), original);
+        }
+    // build takes names the same way: a folder holding two such files is refused as a whole.
+    fs::create_directories(at("tree") / "SUB");
+    spill(at("tree") / "SUB" / "A.TXT", "1");
+    spill(at("tree") / "SUB" / "a~2.txt", "2");
+    const CliRun build =
+        runCli({"build", at("tree").string(), at("b.atr").string(), "--format", "mydos-dd"});
+    EXPECT_EQ(build.status, 1);
+    EXPECT_NE(build.err.find("A.TXT (" + (at("tree") / "SUB" / "A.TXT").string() + ", " +
+                             (at("tree") / "SUB" / "a~2.txt").string() + ")"),
+              std::string::npos)
+        << build.err;
+    EXPECT_FALSE(fs::exists(at("b.atr")));
+}
+
 TEST_F(CliWrite, AFailedWriteLeavesTheImageAndNoTemporaryFile) {
     KORVEL_REQUIRE_TESTDATA();
     const std::string disk = copyOf("atrcopy_dos_sd_test1.atr");
@@ -299,8 +346,8 @@ TEST_F(CliWrite, OneFreeCountOnDos25Disks) {
     EXPECT_NE(full.err.find("800 sectors needed, 210 free"), std::string::npos) << full.err;
 }
 
-// DOS 2.x boot sectors load DOS.SYS from the sector in their bytes 15-16: a build that puts
-// another file first points them at where DOS.SYS landed.
+// DOS 2.x boot sectors load DOS.SYS from the sector in their bytes 15-16: build --boot puts
+// DOS.SYS first, before a file whose name sorts before it, and points them there.
 TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
     std::string boot(384, '\0');
     const uint8_t start[] = {0x00, 0x03, 0x00, 0x07, 0x40, 0x15, 0x4C, 0x14, 0x07,
@@ -309,7 +356,7 @@ TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
     spill(at("boot.bin"), boot);
     const fs::path tree = at("tree");
     fs::create_directories(tree);
-    spill(tree / "AUTORUN.SYS", std::string(300, 'a'));  // sectors 4-6
+    spill(tree / "AUTORUN.SYS", std::string(300, 'a'));  // after DOS.SYS's 32 sectors
     spill(tree / "DOS.SYS", std::string(4000, 'd'));
     const std::string image = at("boot.atr").string();
     ASSERT_EQ(runCli({"build", tree.string(), image, "--format", "dos2-sd", "--boot",
@@ -318,7 +365,8 @@ TEST_F(CliWrite, BuildWithDosBootSectorsPointsThemAtDosSys) {
               0);
     const auto bytes = slurp(image);
     EXPECT_EQ(bytes[16 + 14], 1);
-    EXPECT_EQ(bytes[16 + 15] + 256 * bytes[16 + 16], 7);
+    EXPECT_EQ(bytes[16 + 15] + 256 * bytes[16 + 16], 4);
+    EXPECT_NE(runCli({"ls", image}).out.find("AUTORUN .SYS    3  $0024"), std::string::npos);
     EXPECT_EQ(runCli({"check", image}).status, 0);
 }
 

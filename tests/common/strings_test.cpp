@@ -82,3 +82,26 @@ TEST(IoError, TextsAndErrnoMapping) {
     EXPECT_EQ(d.messages[0].icon, korvel::platform::Icon::Error);
     EXPECT_EQ(d.messages[0].buttons, korvel::platform::Buttons::Ok);
 }
+
+// System errors whose number is also an Atari error's read as themselves; the mapped ones keep
+// their Atari words.
+TEST(IoError, SystemErrorsKeepTheirOwnWords) {
+    struct Case {
+        int err;
+        const char* words;
+    };
+    for (const Case& c :
+         {Case{EIO, "Input/output error (I/O-Error #5)"},
+          Case{ENETDOWN, "Network is down (I/O-Error #100)"},
+          Case{ENETUNREACH, "Network is unreachable (I/O-Error #101)"},
+          Case{EACCES, "File RO - access denied"}, Case{EPERM, "File RO - access denied"},
+          Case{ENOSPC, "Disk full"}, Case{EROFS, "Disk RO"}, Case{ENXIO, "Drive not ready"},
+          Case{ENOENT, "No such file or directory (I/O-Error #2)"}}) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(ioErrorWords(ioCodeFromErrno(c.err)), c.words);
+        if (ioCodeFromErrno(c.err) > IO_SYSTEM_ERROR) {
+            EXPECT_EQ(IO_FEHLER_TEXT(ioCodeFromErrno(c.err)), c.words);
+        }
+    }
+    EXPECT_EQ(IO_FEHLER_TEXT(IO_NOT_A_FILE), "Not a regular file");
+}

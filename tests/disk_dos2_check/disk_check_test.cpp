@@ -160,6 +160,23 @@ const std::vector<Damage> kDamages = {
      {FindingKind::FreeCount},
      "VTOC",
      {360}},
+    // README's flag zeroed: README and GAMES are past the end mark and hold their sectors; what
+    // lies inside GAMES is not walked.
+    {"PastEndMark",
+     [](DiskImageBuilder& b) { b.poke(361, 16, {0}); },
+     {FindingKind::PastEndMark, FindingKind::LostSectors},
+     "",
+     {9, 10, 11, 12, 13, 14, 15, 16, 17}},
+    // Fourteen more levels below GAMES>ARCADE: the sixteenth is deeper than listings go.
+    {"TooDeep",
+     [](DiskImageBuilder& b) {
+         int32_t parent = 18;  // ARCADE
+         for (int i = 0; i < 14; ++i) parent = b.addDirectory("D" + std::to_string(i), parent);
+         b.writeBitmap();
+     },
+     {FindingKind::TooDeep},
+     "GAMES>ARCADE>D0>D1>D2>D3>D4>D5>D6>D7>D8>D9>D10>D11>D12>D13",
+     {}},
 };
 
 class DamagedDisk : public ::testing::TestWithParam<Damage> {};

@@ -185,9 +185,11 @@ TEST(DiskEdit, DirectoryHoldsSixtyFourEntriesAndReusesDeletedSlots) {
     EXPECT_EQ(readBack(e.image(), "MORE"), pattern(200));
 }
 
-// A damaged directory: a never-used slot, then an old entry DOS no longer sees, whose sectors
-// the VTOC still marks in use. Filling the slot keeps the old entry hidden, and a repair on
-// the changed disk in memory frees what nothing holds and keeps what a visible file holds.
+// A damaged directory: a never-used slot, then old entries DOS no longer sees, whose sectors
+// the VTOC still marks in use. Filling the slot keeps the entries behind it hidden (as DOS
+// would) and gives out none of their sectors; a repair on the changed disk in memory lists
+// GHOST (whole, past the end mark) again and keeps B's sectors, whose entry the new file took:
+// a whole chain numbered as a file of this directory is never freed.
 TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
     auto e =
         disk::DiskEditor::format(*disk::layoutFor(DosKind::Dos2, 128, 720), disk::Container::Atr);
@@ -196,15 +198,20 @@ TEST(DiskEdit, AFilledNeverUsedSlotKeepsTheEntriesBehindItHidden) {
     auto bytes = e.bytes();
     bytes[16 + 360 * 128 + 16] = 0;  // slot 1 of sector 361: the directory now ends after A
     auto edited = openEditor(bytes);
-    const auto before = disk::checkImage(edited.image());
     ASSERT_FALSE(edited.put("", nameOf("NEW"), pattern(300), false));
     EXPECT_FALSE(readBack(edited.image(), "GHOST"));
     EXPECT_EQ(readBack(edited.image(), "NEW"), pattern(300));
     ASSERT_FALSE(edited.remove("NEW"));
-    edited.repair();
-    const auto after = disk::checkImage(edited.image());
-    EXPECT_TRUE(after.healthy()) << findings(after) << "\nbefore:\n" << findings(before);
+    const auto changes = edited.repair();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().kind, disk::RepairKind::Restored);
+    EXPECT_EQ(changes.front().path, "GHOST");
     EXPECT_EQ(readBack(edited.image(), "A"), pattern(500));
+    EXPECT_EQ(readBack(edited.image(), "GHOST"), pattern(500));
+    const auto after = disk::checkImage(edited.image());
+    ASSERT_EQ(after.findings.size(), 1u) << findings(after);
+    EXPECT_EQ(after.findings[0].kind, disk::FindingKind::LostSectors);
+    EXPECT_EQ(after.findings[0].sectors, (std::vector<int32_t>{8, 9, 10, 11}));  // B's
 }
 
 // A crafted disk of 63,064 entries in 1000 directories all sharing one chain through every

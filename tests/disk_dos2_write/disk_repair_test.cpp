@@ -148,5 +148,125 @@ TEST(DiskRepair, WorseMeansNewDamageNotNewBlame) {
     for (const auto& c : cases) EXPECT_EQ(disk::worseThan(c.after, before), c.worse) << c.what;
 }
 
+// A DOS 2.0S disk of four files: A.DAT (sectors 4-9), then B.DAT, C.DAT and D.DAT of 36 sectors
+// each (10-45, 46-81, 82-117), in slots 0-3 of sector 361; or the same four files in the MyDOS
+// subdirectory GAMES.
+struct FourFiles {
+    std::vector<uint8_t> bytes;
+    int32_t directory = 361;  // the first sector of the directory holding them
+};
+
+FourFiles fourFiles(bool inSubdirectory) {
+    const auto kind = inSubdirectory ? disk::DosKind::MyDos : disk::DosKind::Dos2;
+    auto e = disk::DiskEditor::format(*disk::layoutFor(kind, 128, 720), disk::Container::Atr);
+    FourFiles out;
+    const std::string dir = inSubdirectory ? "GAMES" : "";
+    if (inSubdirectory) {
+        disk::EditDone made;
+        EXPECT_FALSE(e.makeDirectory(dir, &made));
+        out.directory = made.first;
+    }
+    EXPECT_FALSE(e.put(dir, nameOf("A.DAT"), pattern(700), false));
+    for (const char* name : {"B.DAT", "C.DAT", "D.DAT"})
+        EXPECT_FALSE(e.put(dir, nameOf(name), pattern(36 * 125, name[0]), false));
+    out.bytes = e.bytes();
+    return out;
+}
+
+// Byte `at` of directory slot `slot` in the image file.
+std::size_t slotByte(const FourFiles& f, int32_t slot, int32_t at) {
+    return 16 + static_cast<std::size_t>(f.directory - 1) * 128 + slot * 16 + at;
+}
+
+// One damaged directory byte hides every entry after it: DOS stops at a zero flag. The hidden
+// files' sectors are never freed (so nothing is written over them), and repair lists them again
+// where their chains are whole and their names valid and unique; otherwise they stay hidden,
+// in use, and named by the check.
+TEST(DiskRepair, KeepsAndRestoresFilesPastTheDirectoryEndMark) {
+    const struct {
+        const char* what;
+        bool inSubdirectory;
+        void (*damage)(const FourFiles&, std::vector<uint8_t>&);
+        std::vector<std::string> restored;
+        std::string hidden;  // the check's names of the entries still past the end mark
+    } cases[] = {
+        {"the second entry's flag zeroed",
+         false,
+         [](const FourFiles&, std::vector<uint8_t>&) {},
+         {"B.DAT", "C.DAT", "D.DAT"},
+         ""},
+        {"the same in a MyDOS subdirectory",
+         true,
+         [](const FourFiles&, std::vector<uint8_t>&) {},
+         {"GAMES>B.DAT", "GAMES>C.DAT", "GAMES>D.DAT"},
+         ""},
+        {"B's name is no DOS name",
+         false,
+         [](const FourFiles& f, std::vector<uint8_t>& b) { b[slotByte(f, 1, 5)] = '1'; },
+         {},
+         "C.DAT, D.DAT"},
+        {"B's name is A's",
+         false,
+         [](const FourFiles& f, std::vector<uint8_t>& b) { b[slotByte(f, 1, 5)] = 'A'; },
+         {},
+         "A.DAT, C.DAT, D.DAT"},
+        {"B's chain leaves the disk",
+         false,
+         [](const FourFiles&, std::vector<uint8_t>& b) { b[16 + 10 * 128 + 125] = (1 << 2) | 3; },
+         {},
+         "B.DAT, C.DAT, D.DAT"},
+        // Listing B again would list C behind it: both stay hidden.
+        {"C's chain runs into A's",
+         false,
+         [](const FourFiles&, std::vector<uint8_t>& b) {
+             b[16 + 80 * 128 + 126] = 4;  // sector 81 links to 4
+         },
+         {},
+         "B.DAT, C.DAT, D.DAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FourFiles f = fourFiles(c.inSubdirectory);
+        std::vector<uint8_t> bytes = f.bytes;
+        bytes[slotByte(f, 1, 0)] = 0;  // B's flag: the directory ends before B for DOS
+        c.damage(f, bytes);
+        auto e = openEditor(bytes);
+        const auto before = disk::checkImage(e.image());
+        if (&c == &cases[0]) {
+            ASSERT_EQ(before.findings.size(), 1u) << findings(before);
+            EXPECT_EQ(disk::findingText(before.findings[0]),
+                      "3 files past the directory's end mark: B.DAT, C.DAT, D.DAT");
+        }
+        std::vector<std::string> restored;
+        for (const auto& change : e.repair())
+            if (change.kind == RepairKind::Restored) restored.push_back(change.path);
+        EXPECT_EQ(restored, c.restored);
+        const auto after = disk::checkImage(e.image());
+        std::string hidden;
+        for (const auto& finding : after.findings)
+            if (finding.kind == disk::FindingKind::PastEndMark) hidden = finding.other;
+        EXPECT_EQ(hidden, c.hidden) << findings(after);
+        EXPECT_FALSE(disk::worseThan(after, before)) << findings(after);
+        for (const std::string& path : c.restored)
+            EXPECT_EQ(readBack(e.image(), path),
+                      pattern(36 * 125, static_cast<uint8_t>(path[path.size() - 5])));
+        // Whatever was restored, no file's sector is free or written over: a new file (which
+        // may take the slot of a hidden entry, as DOS would) goes elsewhere.
+        ASSERT_FALSE(e.put("", nameOf("NEW"), pattern(120 * 125), false));
+        EXPECT_FALSE(disk::worseThan(disk::checkImage(e.image()), before));
+        for (int32_t s = 4; s <= 720; ++s) {
+            const bool directory =
+                (s >= 360 && s <= 368) || (s >= f.directory && s < f.directory + 8);
+            const auto was =
+                std::span(bytes).subspan(16 + static_cast<std::size_t>(s - 1) * 128, 128);
+            const bool blank =
+                std::all_of(was.begin(), was.end(), [](uint8_t b) { return b == 0; });
+            if (!directory && !blank) {
+                EXPECT_TRUE(std::equal(was.begin(), was.end(), e.image().sector(s).begin())) << s;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korvel::test

@@ -9,6 +9,7 @@
 #include "cli/output/image_identity.h"
 #include "cli/output/json_output.h"
 #include "cli/texts/identity_texts.h"
+#include "disk/dos2/disk_check.h"
 #include "disk/probe/boot_header.h"
 #include "viewers/asm_source.h"
 #include "viewers/disassembler.h"
@@ -46,6 +47,21 @@ nlohmann::ordered_json bootLoadJson(const disk::BootLoad& load) {
     return j;
 }
 
+// DOS 2.0S / 2.5 / MyDOS boot sectors that would not find DOS.SYS: check's words for it.
+void addDosSysFindings(CliSession& session, ImageOutcome& out) {
+    const disk::FileSystem fs = session.identity().fileSystem.fs;
+    if (fs != disk::FileSystem::Dos2 && fs != disk::FileSystem::Dos25 &&
+        fs != disk::FileSystem::MyDos)
+        return;
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+    for (const disk::Finding& f :
+         disk::bootSectorFindings(session.disk(), disk::walkDirectories(session.disk()))) {
+        out.text += disk::findingText(f) + "\n";
+        keys.push_back(disk::findingKey(f.kind));
+    }
+    if (!keys.empty()) out.json["dos_sys_findings"] = std::move(keys);
+}
+
 ImageOutcome bootImage(CliSession& session, const std::string& path) {
     if (!session.openImage(path, true)) return {EXIT_ERROR, "", nullptr};
     ImageOutcome out{EXIT_OK, "", nlohmann::ordered_json::object()};
@@ -62,6 +78,7 @@ ImageOutcome bootImage(CliSession& session, const std::string& path) {
     out.text += std::string(session.tx(IDENTITY_ROWS, ID_LOADS_AT_BOOT)) + ": " +
                 bootLoadText(session, load) + "\n";
     out.json["load"] = bootLoadJson(load);
+    addDosSysFindings(session, out);
     if (load.presentSectors < load.lastSector) {
         session.reportError(
             session.tx(IDENTITY_ROWS, ID_BOOT_MISSING),

@@ -20,7 +20,6 @@ struct BootDiskOptions : ChangeOptions {
     int32_t sectors = 0;
     int32_t sectorSize = 128;
     std::string name;
-    bool force = false;
 };
 
 // Without --format: the first of these the program fits on.

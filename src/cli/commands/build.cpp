@@ -6,8 +6,10 @@
 
 #include "cli/jobs/blank_disk.h"
 #include "cli/jobs/image_change.h"
+#include "cli/jobs/name_collisions.h"
 #include "cli/texts/boot_report.h"
 #include "common/io_error.h"
+#include "disk/dos2/dos_boot_sectors.h"
 #include "disk/host/file_io.h"
 #include "platform/io_error_box.h"
 
@@ -43,6 +45,8 @@ public:
         autorun_ = fs::path(autorun).lexically_normal();
     }
     const std::optional<AutorunFile>& autorunFile() const { return found_; }
+    // The root's DOS.SYS goes on the disk before every other file (for --boot).
+    void dosSysFirst() { dosSysFirst_ = true; }
 
     // Adds the folder's files, then its subfolders, each sorted by name; false after reporting.
     bool addFolder(const fs::path& folder, const std::string& atariDir) {
@@ -53,6 +57,12 @@ public:
         if (ec) return readFailed(folder, ec.value());
         std::sort(entries.begin(), entries.end(),
                   [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        std::vector<std::string> paths;
+        for (const auto& e : entries) paths.push_back(e.path().string());
+        if (!atariNamesDistinct(session_, paths)) return false;
+        if (dosSysFirst_ && atariDir.empty())
+            std::stable_partition(entries.begin(), entries.end(),
+                                  [](const auto& e) { return isDosSys(e.path()); });
         for (const auto& e : entries)
             if (!isFolder(e) && !addFile(e.path(), atariDir)) return false;
         for (const auto& e : entries)
@@ -67,6 +77,11 @@ private:
     fs::path root_;
     fs::path autorun_;
     std::optional<AutorunFile> found_;
+    bool dosSysFirst_ = false;
+
+    static bool isDosSys(const fs::path& p) {
+        return disk::typedName(p.filename().string()) == disk::typedName("DOS.SYS");
+    }
 
     bool isAutorun(const fs::path& p) const {
         if (autorun_.empty()) return false;
@@ -120,8 +135,11 @@ private:
             component += c == '>' ? "%3E" : std::string(1, c);
         const std::string path = (atariDir.empty() ? "" : atariDir + ">") + component;
         disk::EditDone done;
-        if (const auto error = editor_.makeDirectory(path, &done))
+        if (auto error = editor_.makeDirectory(path, &done)) {
+            // Too deep a folder is named as the user knows it.
+            if (error.kind == disk::EditErrorKind::TooDeep) error.subject = p.string();
             return failEdit(session_, error) == EXIT_OK;
+        }
         log_.add(session_, "mkdir", W_DIR_MADE, done);
         return addFolder(p, path);
     }
@@ -144,6 +162,15 @@ bool bootInto(CliSession& session, disk::DiskEditor& editor, const std::optional
     return true;
 }
 
+// DOS boot sectors read DOS.SYS only from sectors below DOS_BOOT_REACH; false after reporting
+// a DOS.SYS that reaches past them although it went on the disk first.
+bool bootReachesDosSys(CliSession& session, const disk::DiskEditor& editor) {
+    const auto highest = editor.highestDosSysSector();
+    if (!highest || *highest < disk::DOS_BOOT_REACH) return true;
+    session.reportError(writeText(session, W_DOS_SYS_REACH, disk::DOS_BOOT_REACH), "DOS.SYS");
+    return false;
+}
+
 int runBuild(CliSession& session, const BuildOptions& o) {
     std::error_code ec;
     if (!fs::is_directory(o.folder, ec)) {
@@ -155,8 +182,9 @@ int runBuild(CliSession& session, const BuildOptions& o) {
     ChangeLog log;
     TreeBuilder builder(session, *editor, log);
     if (!o.autorun.empty()) builder.watchFor(o.folder, o.autorun);
+    if (!o.boot.empty()) builder.dosSysFirst();
     if (!builder.addFolder(o.folder, "")) return EXIT_ERROR;
-    if (!o.boot.empty()) editor->pointBootAtDosSys();
+    if (!o.boot.empty() && !bootReachesDosSys(session, *editor)) return EXIT_ERROR;
     if (!o.autorun.empty() && !bootInto(session, *editor, builder.autorunFile(), o, log))
         return EXIT_ERROR;
     ChangeOptions out = o;

@@ -67,7 +67,7 @@ ImageOutcome checkImage(CliSession& session, const std::string& path) {
         if (f.jsonKey == "present_sectors") out.text += f.label + ": " + f.text + "\n";
     nlohmann::ordered_json findings = nlohmann::ordered_json::array();
     for (const disk::Finding& f : report.findings) {
-        out.text += disk::findingText(f) + "\n";
+        out.text += findingLine(session, f) + "\n";
         findings.push_back(findingJson(f));
     }
     const bool dos = report.directories > 0;

@@ -40,6 +40,8 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
         return EXIT_ERROR;
     }
     if (!session.openImage(o.input, true)) return EXIT_ERROR;
+    if (const disk::SaveResult r = disk::newImageRefusal(o.output, true); !r.ok())
+        return failSave(session, r);
     if (!o.force && pathExists(o.output)) {
         session.reportError(session.tx(IDENTITY_ROWS, ID_OUTPUT_EXISTS), o.output);
         return EXIT_ERROR;
@@ -51,13 +53,14 @@ int runConvert(CliSession& session, const ConvertOptions& o) {
     if (bytes.empty()) return session.fail(CLI_SECTOR_OUTSIDE, "1");
     // Written like every new image: through a temporary, never through a link.
     const disk::SaveResult saved = disk::saveNewImage(o.output, bytes, o.force);
-    if (!saved.ok()) return failSave(session, saved);
+    if (!saved.written()) return failSave(session, saved);
     std::string line = o.output + ": " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERTED)) +
                        " (" + std::to_string(extent.presentSectors) + " x " +
                        std::to_string(d.recordLength()) + ")";
     if (!extent.complete())
         line += ", " + std::string(session.tx(IDENTITY_ROWS, ID_CONVERT_PARTIAL));
-    return writeStdout(session, line + "\n") ? EXIT_OK : EXIT_ERROR;
+    if (!writeStdout(session, line + "\n")) return EXIT_ERROR;
+    return saved.ok() ? EXIT_OK : failSave(session, saved);
 }
 
 }  // namespace

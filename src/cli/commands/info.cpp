@@ -7,6 +7,7 @@
 #include "cli/jobs/batch.h"
 #include "cli/output/cli_output.h"
 #include "cli/output/image_identity.h"
+#include "common/byte_escape.h"
 #include "common/charsets.h"
 #include "common/strings.h"
 #include "disk/boot/boot_loader_info.h"
@@ -108,7 +109,9 @@ ImageOutcome infoImage(CliSession& session, const std::string& path) {
     ImageOutcome out{EXIT_OK, "", nlohmann::ordered_json::object()};
     std::vector<InfoRow> rows = imageInfo(session);
     const std::string known = catalogue::knownNameOfImage(path);
-    if (!known.empty()) rows.push_back({"known as", "known_as", known, known});
+    // A DAT file's name may hold any bytes: the terminal gets them filtered, JSON escapes them.
+    if (!known.empty())
+        rows.push_back({"known as", "known_as", common::terminalSafe(known), known});
     for (const InfoRow& r : rows) {
         if (!r.key.empty()) out.text += r.key + ": " + r.text + '\n';
         out.json[r.jsonKey] = r.value;

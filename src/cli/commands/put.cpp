@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/jobs/image_change.h"
+#include "cli/jobs/name_collisions.h"
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
 #include "disk/host/file_io.h"
@@ -34,6 +35,7 @@ int runPut(CliSession& session, const PutOptions& o) {
         session.reportError(writeText(session, W_AS_ONE_FILE));
         return EXIT_ERROR;
     }
+    if (o.as.empty() && !atariNamesDistinct(session, o.files)) return EXIT_ERROR;
     auto opened = openForChange(session, o);
     if (!opened) return EXIT_ERROR;
     ChangeLog log;

@@ -2,10 +2,11 @@
 #include "cli/jobs/blank_disk.h"
 
 #include <array>
-#include <filesystem>
 
+#include "cli/jobs/image_change.h"
 #include "common/io_error.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/dos_boot_sectors.h"
 #include "disk/host/file_io.h"
 #include "platform/io_error_box.h"
 
@@ -70,9 +71,8 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
         session.reportError(writeText(session, W_XFD_SIZE), image);
         return std::nullopt;
     }
-    std::error_code ec;
-    if (!force && std::filesystem::exists(std::filesystem::symlink_status(image, ec))) {
-        session.reportError(writeText(session, W_IMAGE_EXISTS), image);
+    if (const disk::SaveResult r = disk::newImageRefusal(image, force); !r.ok()) {
+        failSave(session, r);
         return std::nullopt;
     }
     std::vector<uint8_t> boot;
@@ -83,6 +83,15 @@ std::optional<disk::DiskEditor> blankDisk(CliSession& session, const std::string
         }
         if (boot.empty() || boot.size() % 128 != 0 || boot.size() > 3 * 128) {
             session.reportError(writeText(session, W_BAD_BOOT), bootFile);
+            return std::nullopt;
+        }
+        // DOS boot code made for the other density reads DOS.SYS's sectors wrong: no disk of
+        // this size boots with it.
+        const auto fields = disk::dosBootFields(boot);
+        const int32_t reads = fields ? disk::dosBootSectorSize(*fields) : 0;
+        if (reads != 0 && reads != layout->sectorSize) {
+            session.reportError(writeText(session, W_BOOT_DENSITY, reads, layout->sectorSize),
+                                bootFile);
             return std::nullopt;
         }
     }

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "cli/jobs/image_change.h"
+#include "disk/dos2/disk_check.h"
 
 namespace korvel::cli::inline jobs {
+
+// One line of the check's report in the session's language (the finding's own words where the
+// tables have none).
+std::string findingLine(const CliSession& session, const disk::Finding& finding);
 
 // Adds --repair, -o, --backup and --dos to the check command (its --json is shared).
 void addRepairOptions(CLI::App& cmd, bool& repair, ChangeOptions& o);

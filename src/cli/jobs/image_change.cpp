@@ -8,6 +8,7 @@
 #include "common/io_error.h"
 #include "disk/containers/packed_image.h"
 #include "disk/disk_internal.h"
+#include "disk/dos2/directory_walk.h"
 #include "disk/dos2/disk_edit_check.h"
 #include "platform/io_error_box.h"
 
@@ -57,8 +58,10 @@ void ChangeLog::add(CliSession& session, std::string_view action, WriteMsg msg,
 int failEdit(CliSession& session, const disk::EditError& error, WriteMsg hint) {
     // A doubt about the DOS names the sector concerned.
     const bool dos = error.kind == disk::EditErrorKind::NotThisDos;
-    std::string text = writeText(session, writeMsgFor(error), dos ? error.available : error.needed,
-                                 error.available);
+    const int64_t first = dos                                          ? error.available
+                          : error.kind == disk::EditErrorKind::TooDeep ? disk::MAX_DIRECTORY_DEPTH
+                                                                       : error.needed;
+    std::string text = writeText(session, writeMsgFor(error), first, error.available);
     if (error.bitmapDamaged) text += " " + writeText(session, W_BITMAP_DAMAGED);
     if (hint != WriteMsg{}) text += " (" + writeText(session, hint) + ")";
     session.reportError(text, error.subject);
@@ -84,6 +87,14 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
             session.reportError(writeText(session, W_SAVE_LINK),
                                 r.other.empty() ? r.path : r.path + " -> " + r.other);
             return EXIT_ERROR;
+        case S::GroupNotKept:
+            session.reportError(writeText(session, W_GROUP_NOT_KEPT),
+                                r.path + " (" + r.other + ")");
+            return EXIT_ERROR;
+        case S::NotFlushed:
+            session.reportError(writeText(session, W_NOT_FLUSHED),
+                                r.path + ": " + common::ioErrorWords(r.ioCode));
+            return EXIT_ERROR;
         default:
             break;
     }
@@ -94,6 +105,7 @@ int failSave(CliSession& session, const disk::SaveResult& r) {
                                                {S::OutputExists, W_IMAGE_EXISTS},
                                                {S::OutputIsImage, W_OUTPUT_IS_IMAGE},
                                                {S::OwnerNotKept, W_OWNER_NOT_KEPT},
+                                               {S::ModesNotKept, W_MODES_NOT_KEPT},
                                                {S::FolderNotWritable, W_FOLDER_NOT_WRITABLE}};
     session.reportError(writeText(session, ROWS.at(r.status), disk::DEFAULT_LOCK_WAIT_MS / 1000),
                         r.path);
@@ -146,7 +158,7 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
     const bool backup = o.backup && o.output.empty() && update;
     const disk::SaveResult saved = update ? update->save(pieces, {o.output, o.force, backup})
                                           : disk::saveNewImage(o.image, pieces, o.force);
-    if (!saved.ok()) return failSave(session, saved);
+    if (!saved.written()) return failSave(session, saved);
     if (saved.links > 1)
         session.dialogs.message(
             writeText(session, W_HARD_LINKS, static_cast<int64_t>(saved.links)) + ": " + target,
@@ -159,10 +171,14 @@ int finishChange(CliSession& session, const ChangeOptions& o, const disk::DiskEd
         j["free_sectors"] = free;
         j["healthy"] = after.healthy();
         if (backup) j["backup"] = target + ".bak";
-        return writeStdout(session, jsonText(std::move(j))) ? EXIT_OK : EXIT_ERROR;
+        if (!writeStdout(session, jsonText(std::move(j)))) return EXIT_ERROR;
+    } else {
+        const std::string text =
+            log.text + target + ": " + writeText(session, W_WRITTEN, free) + "\n";
+        if (!writeStdout(session, text)) return EXIT_ERROR;
     }
-    const std::string text = log.text + target + ": " + writeText(session, W_WRITTEN, free) + "\n";
-    return writeStdout(session, text) ? EXIT_OK : EXIT_ERROR;
+    // Written, but a failing stick may still lose it: no success.
+    return saved.ok() ? EXIT_OK : failSave(session, saved);
 }
 
 }  // namespace korvel::cli::inline jobs

@@ -21,7 +21,20 @@ bool writeStdout(CliSession& session, std::string_view bytes) {
 
 bool writeOutput(CliSession& session, const std::string& path, std::string_view bytes) {
     if (path.empty() || path == "-") return writeStdout(session, bytes);
-    const int32_t code = platform::writeFileReplacing(path, bytes);
+    int32_t code = 0;
+    switch (platform::outputTargetOf(path)) {
+        case platform::OutputTarget::Stdout:
+            return writeStdout(session, bytes);
+        case platform::OutputTarget::Stream:
+            // A pipe or device is written into, as a shell's redirection would: replaced by a
+            // file, /dev/null would be gone.
+            code = platform::writeIntoStream(path, bytes);
+            break;
+        case platform::OutputTarget::NotAFile:  // refused there, in words
+        case platform::OutputTarget::File:
+            code = platform::writeFileReplacing(path, bytes);
+            break;
+    }
     if (code == 0) return true;
     session.reportError(common::ioErrorWords(code), path);
     return false;

@@ -11,8 +11,10 @@ namespace korvel::cli::inline output {
 
 // Writes the bytes to stdout; false after reporting an I/O error (full disk, closed pipe).
 bool writeStdout(CliSession& session, std::string_view bytes);
-// Writes the bytes to `path`, or to stdout when `path` is "" or "-". False after reporting
-// the I/O error; an existing file is then left as it was.
+// Writes the bytes to `path`, or to stdout when `path` is "" or "-" or names stdout's file
+// (/dev/stdout, a link to it). A pipe or character device there is written into; a folder,
+// block device or socket is refused. False after reporting the I/O error; an existing file is
+// then left as it was.
 bool writeOutput(CliSession& session, const std::string& path, std::string_view bytes);
 
 // Collects a generator's lines, each ended by "\n", for one write at the end.

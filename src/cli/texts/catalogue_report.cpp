@@ -5,6 +5,10 @@
 
 namespace korvel::cli::inline texts {
 
+static_assert(static_cast<int>(catalogue::DbError::Link) == lang::CAT_LINK &&
+                  static_cast<int>(catalogue::DbError::Interrupted) == lang::CAT_INTERRUPTED,
+              "the catalogue's errors are rows of CATALOGUE_MSG_ROWS");
+
 namespace {
 
 std::string withDetail(const std::string& path, const std::string& detail) {

@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 11> CLI_MSG_ROWS = {{
+const std::array<lang::TextRow, 13> CLI_MSG_ROWS = {{
     {"Kein Eintrag dieses Namens", "No entry of that name"},
     {"Ist ein Verzeichnis, kein File", "Is a directory, not a file"},
     {"Ist kein Verzeichnis", "Is not a directory"},
@@ -14,6 +14,10 @@ const std::array<lang::TextRow, 11> CLI_MSG_ROWS = {{
     {"Nur die ersten 128 Einträge gelistet", "Only the first 128 entries listed"},
     {"Sektor liegt außerhalb der Disk", "Sector lies outside the disk"},
     {"Image-Datei wurde beim Lesen verändert", "Image file changed while it was read"},
+    {"1 File hinter der Endmarke des Verzeichnisses: %1",
+     "1 file past the directory's end mark: %1"},
+    {"%1 Files hinter der Endmarke des Verzeichnisses: %2",
+     "%1 files past the directory's end mark: %2"},
 }};
 
 }  // namespace korvel::cli::inline texts

@@ -21,8 +21,10 @@ enum CliMsg : int {
     CLI_LIST_TRUNCATED = 9,   // a directory with more entries than ALISTE's 128 rows
     CLI_SECTOR_OUTSIDE = 10,  // a sector number outside 1..SEK_MAX
     CLI_IMAGE_CHANGED = 11,   // the image file was cut short while it was read
+    CLI_PAST_END_ONE = 12,    // check: "%1": the name of the one entry past the end mark
+    CLI_PAST_END_MANY = 13,   // check: "%1" entries past the end mark, "%2" their names
 };
 
-extern const std::array<lang::TextRow, 11> CLI_MSG_ROWS;
+extern const std::array<lang::TextRow, 13> CLI_MSG_ROWS;
 
 }  // namespace korvel::cli::inline texts

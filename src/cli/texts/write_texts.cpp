@@ -2,7 +2,7 @@
 
 namespace korvel::cli::inline texts {
 
-const std::array<lang::TextRow, 54> WRITE_MSG_ROWS = {{
+const std::array<lang::TextRow, 62> WRITE_MSG_ROWS = {{
     {"Keine ATR/XFD-Datei, deren Größe zum Kopf passt",
      "Not an ATR/XFD file whose size matches its header"},
     {"SpartaDOS-Disks werden nicht beschrieben", "SpartaDOS disks are not written"},
@@ -93,6 +93,27 @@ const std::array<lang::TextRow, 54> WRITE_MSG_ROWS = {{
     {"Ordner nicht beschreibbar; nichts geschrieben", "Folder cannot be written; nothing written"},
     {"(Belegungstabelle beschädigt: check --repair)",
      "(the disk's bitmap is damaged: check --repair)"},
+    {"Die Bootsektoren lesen DOS.SYS in Sektoren zu %1 Bytes, die Disk hat Sektoren zu %2 Bytes: "
+     "sie würde nicht booten; nichts geschrieben",
+     "The boot sectors read DOS.SYS in %1-byte sectors, the disk has %2-byte sectors: it would "
+     "not boot; nothing written"},
+    {"DOS.SYS liegt nicht ganz unter Sektor %1, wo der Bootcode es lesen kann; nichts "
+     "geschrieben",
+     "DOS.SYS does not fit below sector %1, where the boot code can read it; nothing written"},
+    {"Zu viele Verzeichnisebenen: höchstens %1 Unterverzeichnisse ineinander, so tief wird "
+     "gelistet; nichts geschrieben",
+     "Too many directory levels: at most %1 nested subdirectories, as deep as listings go; "
+     "nothing written"},
+    {"Mehrere PC-Dateien ergäben denselben Atari-Namen; nichts geschrieben",
+     "Several PC files would get the same Atari name; nothing written"},
+    {"Die Gruppe des Images kann nicht erhalten werden (Sie gehören ihr nicht an); nichts "
+     "geschrieben",
+     "The image's group cannot be kept (you are not a member of it); nothing written"},
+    {"Das Dateisystem kann Besitzer, Gruppe und Rechte des Images nicht erhalten; nichts "
+     "geschrieben",
+     "The file system cannot keep the image's owner, group and mode; nothing written"},
+    {"Geschrieben, aber der Ordner konnte nicht auf die Platte gebracht werden",
+     "Written, but the folder could not be flushed"},
 }};
 
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == W_DAMAGED,
@@ -111,6 +132,7 @@ WriteMsg writeMsgFor(const disk::EditError& error) {
                 return W_DOS_FILE_IN_SYSTEM;
         }
     }
+    if (error.kind == disk::EditErrorKind::TooDeep) return W_TOO_DEEP;
     // EditErrorKind::None is 0; the errors up to Damaged follow in the table's order.
     return static_cast<WriteMsg>(static_cast<int>(error.kind));
 }

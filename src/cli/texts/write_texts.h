@@ -64,10 +64,17 @@ enum WriteMsg : int {
     W_HINT_AS = 51,
     W_HINT_FORCE = 52,
     W_FOLDER_NOT_WRITABLE = 53,
-    W_BITMAP_DAMAGED = 54,  // after "Disk too full": the VTOC's count is not what is free
+    W_BITMAP_DAMAGED = 54,   // after "Disk too full": the VTOC's count is not what is free
+    W_BOOT_DENSITY = 55,     // --boot: "%1" bytes the boot code reads a sector with, "%2" the disk's
+    W_DOS_SYS_REACH = 56,    // build --boot: DOS.SYS not below sector "%1"
+    W_TOO_DEEP = 57,         // "%1": the deepest level readers list
+    W_SAME_ATARI_NAME = 58,  // put: several PC files give one Atari name
+    W_GROUP_NOT_KEPT = 59,   // the caller's own image in a group they are not in
+    W_MODES_NOT_KEPT = 60,   // a file system without Unix owners and modes (FAT)
+    W_NOT_FLUSHED = 61,      // the rename is done, the folder's fsync failed
 };
 
-extern const std::array<lang::TextRow, 54> WRITE_MSG_ROWS;
+extern const std::array<lang::TextRow, 62> WRITE_MSG_ROWS;
 
 // Row of an editing error.
 WriteMsg writeMsgFor(const disk::EditError& error);

@@ -7,6 +7,7 @@
 
 #include "common/charsets.h"
 #include "disk/disk_internal.h"
+#include "disk/host/host_names.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::size_t ENTRY = 16;
 constexpr std::size_t HALF = 128;  // 8 entries
+constexpr int32_t SLOTS_PER_SECTOR = 8;
+constexpr int32_t DOS_DIRECTORY_SECTORS = 8;  // the root and every MyDOS subdirectory
+constexpr uint8_t DELETED_FLAG = 0x80;
 // Paths of deeper entries (only a damaged disk nests this far) show their last levels.
 constexpr std::size_t MAX_SHOWN_LEVELS = 32;
 
@@ -63,7 +67,10 @@ private:
             }
             auto sec = disk_.sector(static_cast<int32_t>(s));
             ++tree_.dirs[static_cast<std::size_t>(d)].sectorsRead;
-            if (!scanHalf(d, sec.first(HALF), static_cast<int32_t>(s), slot)) break;
+            if (!scanHalf(d, sec.first(HALF), static_cast<int32_t>(s), slot)) {
+                scanPastEnd(d, i, sec.first(HALF));
+                break;
+            }
             // DOS 2.0D and MyDOS use only the first half of a 256-byte directory sector; a
             // second half is read when it holds entries.
             if (sec.size() > HALF && sec[HALF] != 0 &&
@@ -91,23 +98,51 @@ private:
         node.endSector = sector;
     }
 
+    // The slots from the end mark in the first half of the directory's sector `i` (the one
+    // just read, `half`) to the end of its eight sectors, as far as they are this directory's.
+    void scanPastEnd(int32_t d, int32_t i, std::span<const uint8_t> half) {
+        const DirectoryNode& node = tree_.dirs[static_cast<std::size_t>(d)];
+        int32_t endSlot = 0;
+        while (half[static_cast<std::size_t>(endSlot) * ENTRY] != 0) ++endSlot;
+        const int32_t sectors = std::min(node.size, DOS_DIRECTORY_SECTORS);
+        for (int32_t slot = i * SLOTS_PER_SECTOR + endSlot; slot < sectors * SLOTS_PER_SECTOR;
+             ++slot) {
+            const int32_t s = node.first + slot / SLOTS_PER_SECTOR;
+            const bool own = slot / SLOTS_PER_SECTOR == i;
+            if (s > disk_.SEK_MAX || (!own && dirSector_[static_cast<std::size_t>(s)])) return;
+            const auto sec = disk_.sector(s);
+            if (sec.size() < HALF) return;
+            const auto raw =
+                sec.subspan(static_cast<std::size_t>(slot % SLOTS_PER_SECTOR) * ENTRY, ENTRY);
+            if (!pastEndEntry(raw, disk_.SEK_MAX)) continue;
+            RawEntry entry = rawEntry(d, slot, s, raw);
+            entry.opens = -1;
+            tree_.pastEnd.push_back(entry);
+        }
+    }
+
+    static RawEntry rawEntry(int32_t d, int32_t slot, int32_t sector,
+                             std::span<const uint8_t> raw) {
+        RawEntry entry;
+        entry.directory = d;
+        entry.slot = slot;
+        entry.entrySector = sector;
+        entry.flag = raw[0];
+        entry.sectors = static_cast<uint16_t>(raw[1] + 256 * raw[2]);
+        entry.start = static_cast<uint16_t>(raw[3] + 256 * raw[4]);
+        std::copy_n(raw.begin() + 5, 11, entry.name.begin());
+        entry.type = raw[0] == DIRECTORY_FLAG ? EntryType::Directory : EntryType::File;
+        return entry;
+    }
+
     // Reads 8 entries; false at a zero flag (the end of the directory).
     bool scanHalf(int32_t d, std::span<const uint8_t> half, int32_t sector, int32_t& slot) {
         for (std::size_t e = 0; e < HALF / ENTRY; ++e, ++slot) {
             auto raw = half.subspan(e * ENTRY, ENTRY);
             if (raw[0] == 0) return false;
             if (!listedFlag(raw[0])) continue;
-            RawEntry entry;
-            entry.directory = d;
-            entry.slot = slot;
-            entry.entrySector = sector;
-            entry.flag = raw[0];
-            entry.sectors = static_cast<uint16_t>(raw[1] + 256 * raw[2]);
-            entry.start = static_cast<uint16_t>(raw[3] + 256 * raw[4]);
-            std::copy_n(raw.begin() + 5, 11, entry.name.begin());
-            entry.type = raw[0] == DIRECTORY_FLAG ? EntryType::Directory : EntryType::File;
-            tree_.entries.push_back(entry);
-            if (entry.isDirectory()) openSubdirectory(d);
+            tree_.entries.push_back(rawEntry(d, slot, sector, raw));
+            if (tree_.entries.back().isDirectory()) openSubdirectory(d);
         }
         return true;
     }
@@ -134,14 +169,25 @@ private:
 
 }  // namespace
 
-std::string DirectoryTree::displayName(int32_t entry) const {
-    const RawEntry& e = entries[static_cast<std::size_t>(entry)];
+namespace {
+
+std::string listedName(const RawEntry& e) {
     const std::string shown =
         common::KONVTEXT(std::string_view(reinterpret_cast<const char*>(e.name.data()), 11));
     std::string name = trimRight(shown.substr(0, 8));
     const std::string ext = trimRight(shown.substr(8, 3));
     if (!ext.empty()) name += "." + ext;
     return name.empty() ? "?" : name;
+}
+
+}  // namespace
+
+std::string DirectoryTree::displayName(int32_t entry) const {
+    return listedName(entries[static_cast<std::size_t>(entry)]);
+}
+
+std::string DirectoryTree::pastEndName(int32_t index) const {
+    return listedName(pastEnd[static_cast<std::size_t>(index)]);
 }
 
 std::string DirectoryTree::displayPath(int32_t entry) const {
@@ -167,6 +213,16 @@ bool DirectoryTree::opensSharedDirectory(int32_t entry) const {
     const RawEntry& e = entries[static_cast<std::size_t>(entry)];
     return e.isDirectory() && e.opens >= 0 &&
            dirs[static_cast<std::size_t>(e.opens)].openedBy != entry;
+}
+
+bool pastEndEntry(std::span<const uint8_t> slot, int32_t lastSector) {
+    const uint8_t flag = slot[0];
+    const int32_t start = slot[3] + 256 * slot[4];
+    if (start < 1 || start > lastSector || flag == DELETED_FLAG) return false;
+    if (listedFlag(flag)) return true;
+    std::array<uint8_t, 11> name{};
+    std::copy_n(slot.begin() + 5, name.size(), name.begin());
+    return flag == 0 && isDosName(name);
 }
 
 DirectoryTree walkDirectories(const AtariDisk& disk) {

@@ -9,6 +9,7 @@
 // again, and the total work is bounded by DIRECTORY_SECTOR_BUDGET.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace korvel::disk::inline dos2 {
 
 // More directory sectors than any real disk holds (MyDOS addresses at most 65535 sectors).
 inline constexpr int32_t DIRECTORY_SECTOR_BUDGET = 65536;
+// Subdirectories nested at most: the path stack of the listing has 16 levels, the root and 15
+// subdirectories below it. The writer makes none deeper and the check reports deeper ones.
+inline constexpr int32_t MAX_DIRECTORY_DEPTH = STAPEL_LEVELS - 1;
 
 // What an entry holds, as its file system's flags say.
 enum class EntryType : uint8_t { File, Directory };
@@ -64,6 +68,10 @@ struct DirectoryNode {
 struct DirectoryTree {
     std::vector<DirectoryNode> dirs;
     std::vector<RawEntry> entries;
+    // Entries at or after a directory's end mark (a zero flag) that still look like files or
+    // subdirectories: DOS no longer lists them, but their sectors hold their data (one damaged
+    // flag byte hides every entry after it). Not walked into; see pastEndEntry.
+    std::vector<RawEntry> pastEnd;
 
     // Listed name of an entry, trimmed, with characters filtered for display
     // ("GAMES", "PACMAN.COM"); a name of spaces only shows as "?".
@@ -72,10 +80,17 @@ struct DirectoryTree {
     std::string displayPath(int32_t entry) const;
     // Display path of a directory: "" for the root, else the path of its entry.
     std::string directoryPath(int32_t dir) const;
+    // Listed name of an entry past a directory's end mark.
+    std::string pastEndName(int32_t index) const;
     // True for a subdirectory entry that opens a directory another entry opened first (a loop
     // or a shared directory on a damaged disk).
     bool opensSharedDirectory(int32_t entry) const;
 };
+
+// True when the 16 bytes of a directory slot at or after the end mark look like an entry DOS
+// wrote: a file or subdirectory flag, or a zero flag (the damaged byte itself) before a name DOS
+// can hold; and a first sector on a disk of `lastSector` sectors. Never-used slots are zero.
+bool pastEndEntry(std::span<const uint8_t> slot, int32_t lastSector);
 
 // Reads the tree of the open disk, breadth first: dirs[0] is the root, a directory's
 // subdirectories come after it. Deleted and unknown entries are skipped as in the listing.

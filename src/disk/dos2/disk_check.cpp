@@ -50,7 +50,10 @@ public:
         claimSystemAreas();
         for (std::size_t d = 0; d < tree_.dirs.size(); ++d) claimDirectory(static_cast<int32_t>(d));
         for (std::size_t e = 0; e < tree_.entries.size(); ++e) checkEntry(static_cast<int32_t>(e));
+        claimPastEnd();
+        checkDepth();
         summariseSharing();
+        for (Finding& f : bootSectorFindings(disk_, tree_)) add(std::move(f));
         checkBitmap();
         summariseRepeats();
         return std::move(report_);
@@ -94,7 +97,18 @@ private:
         if (room(f.kind)) report_.findings.push_back(std::move(f));
     }
 
+    // Holders from here on are entries past an end mark (tree_.pastEnd).
+    int32_t pastEndHolder() const { return static_cast<int32_t>(tree_.entries.size()); }
+
+    std::string pastEndPath(int32_t index) const {
+        const std::string dir =
+            tree_.directoryPath(tree_.pastEnd[static_cast<std::size_t>(index)].directory);
+        const std::string name = tree_.pastEndName(index);
+        return dir.empty() ? name : dir + ">" + name;
+    }
+
     std::string holderName(int32_t holder) const {
+        if (holder >= pastEndHolder()) return pastEndPath(holder - pastEndHolder());
         if (holder >= 0) return tree_.displayPath(holder);
         if (holder == BOOT_HOLDER) return "boot sectors";
         if (holder == VTOC_HOLDER) return "VTOC";
@@ -149,6 +163,58 @@ private:
         const int32_t held = std::min(node.size, std::max(node.sectorsRead, DIRECTORY_SECTORS));
         for (int64_t s = node.first; s < int64_t{node.first} + held; ++s)
             if (onDisk(s)) claim(static_cast<int32_t>(s), DIRECTORY_HOLDER - d);
+    }
+
+    // Entries past an end mark hold what their chains reach that nobody holds: the check and
+    // repair keep those sectors, and name the entries once per directory.
+    void claimPastEnd() {
+        std::map<int32_t, Finding> byDirectory;
+        for (std::size_t i = 0; i < tree_.pastEnd.size(); ++i) {
+            const RawEntry& e = tree_.pastEnd[i];
+            const int32_t holder = pastEndHolder() + static_cast<int32_t>(i);
+            auto [it, added] = byDirectory.try_emplace(e.directory);
+            Finding& f = it->second;
+            if (added)
+                f = {FindingKind::PastEndMark, tree_.directoryPath(e.directory), "", {}, 0, 0};
+            f.other += (f.actual == 0 ? "" : ", ") + tree_.pastEndName(static_cast<int32_t>(i));
+            ++f.actual;
+            if (e.isDirectory()) {
+                for (int64_t s = e.start; s < int64_t{e.start} + DIRECTORY_SECTORS; ++s)
+                    if (onDisk(s) && ownerOf(static_cast<int32_t>(s)) == NOBODY) {
+                        claim(static_cast<int32_t>(s), holder);
+                        f.sectors.push_back(static_cast<int32_t>(s));
+                    }
+                continue;
+            }
+            const uint8_t mask = e.flag == 0 ? disk_.MSK : linkMaskFor(disk_, e.flag);
+            for (int32_t s = e.start; onDisk(s) && ownerOf(s) == NOBODY; s = nextOf(s, mask)) {
+                claim(s, holder);
+                f.sectors.push_back(s);
+            }
+        }
+        for (auto& [d, f] : byDirectory) {
+            std::sort(f.sectors.begin(), f.sectors.end());
+            add(std::move(f));
+        }
+    }
+
+    int32_t nextOf(int32_t s, uint8_t mask) const {
+        const auto sec = disk_.sector(s);
+        const std::size_t n = sec.size();
+        return (sec[n - 3] & mask) * 256 + sec[n - 2];
+    }
+
+    // Subdirectories deeper than the listing's path stack reaches: the shallowest of each
+    // branch (what lies below it is out of reach with it).
+    void checkDepth() {
+        for (const DirectoryNode& node : tree_.dirs)
+            if (node.depth == MAX_DIRECTORY_DEPTH + 1)
+                add({FindingKind::TooDeep,
+                     tree_.displayPath(node.openedBy),
+                     "",
+                     {},
+                     MAX_DIRECTORY_DEPTH,
+                     node.depth});
     }
 
     void checkEntry(int32_t index) {

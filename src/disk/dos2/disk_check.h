@@ -5,6 +5,8 @@
 // A sector belongs to the first holder that claims it: the boot sectors (1-3), the VTOC (360,
 // and 1024 on a DOS 2.5 enhanced-density disk), the directories (the sectors they read, and
 // the rest of their eight), then the files in directory order. A second claim is a cross-link.
+// Entries past a directory's end mark come last: their chains hold the sectors nobody else
+// holds (their data, hidden by a damaged directory byte), without a cross-link of their own.
 //
 // The work is bounded by the disk, not by its entries: every sector is followed once, entries
 // that run into a chain followed before share its tail (one finding for the first of them, one
@@ -37,6 +39,9 @@ enum class FindingKind {
     UsedMarkedFree,    // sectors a holder uses that the VTOC marks free
     LostSectors,       // sectors the VTOC marks used that nothing holds
     FreeCount,         // the VTOC's free count differs from its bitmap
+    PastEndMark,       // entries past a directory's end mark (path: the directory, other: their
+                       // names, actual: how many, sectors: what their chains hold)
+    TooDeep,           // a subdirectory nested deeper than MAX_DIRECTORY_DEPTH (actual: its depth)
     MoreFindings,      // findings of one kind beyond MAX_LISTED_FINDINGS, counted
     // SpartaDOS
     LengthBeyondMap,  // the entry's length needs more data sectors than its maps hold
@@ -44,6 +49,11 @@ enum class FindingKind {
     BitmapOutside,    // a bitmap sector lies outside the disk
     BitmapUsedFree,   // sectors a holder uses that the bitmap marks free
     BitmapLost,       // sectors the bitmap marks used that nothing holds
+    // DOS 2.0S / 2.5 / MyDOS boot sectors (see dos_boot_sectors.h)
+    BootDensity,   // they read DOS.SYS with another sector size than the disk's
+    BootNoDosSys,  // they load DOS.SYS, but the root directory holds none
+    BootPointer,   // they load DOS.SYS from a sector that is not its first
+    BootReach,     // DOS.SYS's chain runs past the sectors their code can read
 };
 
 // Findings of one kind listed at most; a crafted disk could otherwise give one per entry.
@@ -74,6 +84,15 @@ struct CheckReport {
 
 // Checks the open disk (after SEKFORMAT and LESEPCFILE); never changes it.
 CheckReport checkDisk(const AtariDisk& disk);
+
+// The findings about DOS 2.0S / 2.5 / MyDOS boot sectors and the DOS.SYS they load. The
+// writer's check leaves them out (see disk_edit_check.h): DOS itself writes, deletes and
+// renames files without looking at its boot sectors.
+std::vector<Finding> bootSectorFindings(const AtariDisk& disk, const DirectoryTree& tree);
+inline bool isBootFinding(FindingKind kind) {
+    return kind == FindingKind::BootDensity || kind == FindingKind::BootNoDosSys ||
+           kind == FindingKind::BootPointer || kind == FindingKind::BootReach;
+}
 
 // The DirectoryShared finding of a subdirectory entry for which opensSharedDirectory holds.
 Finding sharedDirectoryFinding(const DirectoryTree& tree, int32_t entry);

@@ -9,14 +9,15 @@ namespace korvel::disk::inline dos2 {
 namespace {
 
 // Placeholders: {path} {other} {sector} (the first sector), {ranges} (all sectors),
-// {count_n} (number of sectors, with the noun), {expected}, {actual}, {actual_n}.
+// {count_n} (number of sectors, with the noun), {expected}, {actual}, {actual_n},
+// {actual_files} (a number of files, with the noun), {directory} ("PATH: ", "" for the root).
 struct FindingForm {
     FindingKind kind;
     std::string_view key;
     std::string_view format;
 };
 
-constexpr std::array<FindingForm, 22> FORMS = {{
+constexpr std::array<FindingForm, 28> FORMS = {{
     {FindingKind::NoDos, "no_dos", "no DOS 2 directory: the disk has only {actual_n}"},
     {FindingKind::BadStart, "bad_start", "{path}: start sector {sector} lies outside the disk"},
     {FindingKind::DirectoryOutside, "directory_outside",
@@ -46,6 +47,10 @@ constexpr std::array<FindingForm, 22> FORMS = {{
      "{count_n} marked in use in the VTOC but held by nothing: {ranges}"},
     {FindingKind::FreeCount, "free_count",
      "{path}: free count {expected}, the bitmap has {actual} free sectors"},
+    {FindingKind::PastEndMark, "past_end_mark",
+     "{directory}{actual_files} past the directory's end mark: {other}"},
+    {FindingKind::TooDeep, "too_deep",
+     "{path}: directory nested {actual} levels deep, deeper than the {expected} levels listed"},
     {FindingKind::MoreFindings, "more_findings", "... and {actual} more {other} findings"},
     {FindingKind::LengthBeyondMap, "length_beyond_map",
      "{path}: the length needs {expected} data sectors, the sector map holds {actual}"},
@@ -57,6 +62,18 @@ constexpr std::array<FindingForm, 22> FORMS = {{
      "{path}: {count_n} in use but marked free in the bitmap: {ranges}"},
     {FindingKind::BitmapLost, "lost_sectors",
      "{count_n} marked in use in the bitmap but held by nothing: {ranges}"},
+    {FindingKind::BootDensity, "boot_density",
+     "boot sectors: they read DOS.SYS in {expected}-byte sectors, the disk has {actual}-byte "
+     "sectors (the disk does not boot)"},
+    {FindingKind::BootNoDosSys, "boot_no_dos_sys",
+     "boot sectors: they load DOS.SYS from sector {sector}, but the root directory holds no "
+     "DOS.SYS (the disk does not boot)"},
+    {FindingKind::BootPointer, "boot_pointer",
+     "boot sectors: they load DOS.SYS from sector {sector}, but DOS.SYS starts at sector "
+     "{expected} (the disk does not boot)"},
+    {FindingKind::BootReach, "boot_reach",
+     "DOS.SYS: its sectors run up to sector {sector}, the boot sectors follow its chain only "
+     "up to sector {expected} (DOS.SYS does not load whole)"},
 }};
 
 const FindingForm& formOf(FindingKind kind) {
@@ -87,6 +104,9 @@ std::string placeholder(std::string_view name, const Finding& f) {
     if (name == "expected") return std::to_string(f.expected);
     if (name == "actual") return std::to_string(f.actual);
     if (name == "actual_n") return sectorsNoun(f.actual);
+    if (name == "actual_files")
+        return std::to_string(f.actual) + (f.actual == 1 ? " file" : " files");
+    if (name == "directory") return f.path.empty() ? "" : f.path + ": ";
     return "{" + std::string(name) + "}";
 }
 

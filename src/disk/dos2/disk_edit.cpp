@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "disk/disk_internal.h"
+#include "disk/dos2/directory_walk.h"
 #include "disk/dos2/dos_free_count.h"
 
 namespace korvel::disk::inline dos2 {
@@ -24,8 +25,6 @@ constexpr uint8_t FLAG_LOCKED = 0x20;
 constexpr uint8_t FLAG_DOS25_HIGH = 0x03;
 constexpr int32_t DOS2_LAST = 719;  // the last sector DOS 2.0 can give out
 constexpr int32_t MAX_DEPTH = 64;   // path components followed at most
-
-enum Holder : uint8_t { NONE = 0, FILE_DATA = 1, SYSTEM = 2 };
 
 uint16_t word(std::span<const uint8_t> b, std::size_t at) {
     return static_cast<uint16_t>(b[at] + 256 * b[at + 1]);
@@ -191,6 +190,10 @@ void DiskEditor::scanHeld() {
         if (held_[s] == NONE) held_[s] = FILE_DATA;
         crossed_[s] = held_[s] == SYSTEM;
     }
+    std::vector<int32_t> walked;
+    for (std::size_t s = 1; s < seenDir.size(); ++s)
+        if (seenDir[s]) walked.push_back(static_cast<int32_t>(s));
+    holdPastEnd(walked);
     cursor_ = 1;
 }
 
@@ -430,6 +433,9 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     EditError error;
     const auto dir = resolveDirectory(dirPath, error);
     if (!dir) return error;
+    if (const auto depth = static_cast<int32_t>(components(dirPath).size());
+        depth > MAX_DIRECTORY_DEPTH)
+        return {EditErrorKind::TooDeep, dir->path, depth, 0};
     const auto old = find(*dir, name);
     if (old && old->isDirectory()) return {EditErrorKind::IsADirectory, old->path, 0, 0};
     if (old && !replace) return {EditErrorKind::Exists, old->path, 0, 0};
@@ -458,6 +464,8 @@ EditError DiskEditor::put(std::string_view dirPath, const AtariName& name,
     writeChain(sectors, *slot, data);
     writeEntry(*dir, *slot, fileFlag(sectors), needed, sectors[0], name);
     map_.write(image_, false);
+    // DOS's own write of DOS.SYS points its boot sectors at the file's first sector.
+    if (dir->first == ROOT_FIRST && name == *typedName("DOS.SYS")) pointBootAtDosSys();
     if (done) *done = {path, needed, sectors[0], old.has_value()};
     return {};
 }
@@ -514,6 +522,8 @@ EditError DiskEditor::makeDirectory(std::string_view path, EditDone* done) {
     EditError error;
     const auto dir = resolveDirectory(parentPath, error);
     if (!dir) return error;
+    if (const auto depth = static_cast<int32_t>(parts.size()); depth > MAX_DIRECTORY_DEPTH)
+        return {EditErrorKind::TooDeep, joined(dir->path, displayName(*name)), depth, 0};
     if (const auto old = find(*dir, *name)) return {EditErrorKind::Exists, old->path, 0, 0};
     const auto slot = freeSlot(*dir);
     if (!slot) return {EditErrorKind::DirectoryFull, dir->path, 0, 0};

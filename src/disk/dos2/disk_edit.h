@@ -39,6 +39,7 @@ enum class EditErrorKind {
     NotEmpty,          // a directory to remove still holds entries
     Damaged,           // the directory cannot be read safely (outside the disk, a loop)
     NotThisDos,        // the DOS named is not the disk's: `needed` a DosDoubt, `available` a sector
+    TooDeep,           // a subdirectory deeper than MAX_DIRECTORY_DEPTH (`needed`: that depth)
 };
 
 // Why a disk is no sound disk of the DOS it was said to be (see dos_doubt.h).
@@ -84,6 +85,7 @@ enum class RepairKind {
     DosCode,       // VTOC byte 0 set to the code of the disk's DOS (before -> after)
     TotalSectors,  // VTOC total of usable sectors set for the disk's DOS (before -> after)
     FileFlag,      // DOS 2.5: a file reaching above sector 719 flagged as DOS 2.5 flags it
+    Restored,      // an entry past its directory's end mark listed again (flag before -> after)
 };
 
 struct RepairChange {
@@ -104,7 +106,8 @@ public:
                              std::span<const uint8_t> boot = {});
 
     // Adds `data` as `name` to the directory at `dirPath` ("" the root); replaces a file of that
-    // name only when `replace` (and it is not locked).
+    // name only when `replace` (and it is not locked). A directory deeper than the listing
+    // reaches (another writer's) takes no file.
     EditError put(std::string_view dirPath, const AtariName& name, std::span<const uint8_t> data,
                   bool replace, EditDone* done = nullptr);
     // Deletes the file (flag 0x80, sectors freed, name kept as DOS does).
@@ -113,27 +116,35 @@ public:
     EditError rename(std::string_view path, const AtariName& newName, EditDone* done = nullptr);
     // Sets or clears the locked flag of a file.
     EditError setLocked(std::string_view path, bool locked, EditDone* done = nullptr);
-    // MyDOS: a new empty subdirectory of eight contiguous sectors.
+    // MyDOS: a new empty subdirectory of eight contiguous sectors, at most MAX_DIRECTORY_DEPTH
+    // levels below the root (as deep as the listing reaches).
     EditError makeDirectory(std::string_view path, EditDone* done = nullptr);
     // MyDOS: removes an empty subdirectory.
     EditError removeDirectory(std::string_view path, EditDone* done = nullptr);
 
-    // Fixes what can be fixed without guessing: sector counts, files left open and file
-    // numbers of entries whose chains are sound (end normally, share no sector), the VTOC's
-    // code byte and total for the disk's DOS, then the bitmap and free counts rebuilt from what
-    // the disk holds. File data is never touched; broken, cut or cross-linked chains are left
-    // alone, and while one is on the disk no sector is freed that nothing holds but that holds
-    // bytes (it may hold the rest of such a file).
+    // Fixes what can be fixed without guessing: entries hidden past a directory's end mark
+    // listed again where their chains are whole and their names valid and unique, sector
+    // counts, files left open and file numbers of entries whose chains are sound (end normally,
+    // share no sector), the VTOC's code byte and total for the disk's DOS, then the bitmap and
+    // free counts rebuilt from what the disk holds. File data is never touched; broken, cut or
+    // cross-linked chains are left alone, and while one is on the disk no sector is freed that
+    // nothing holds but that holds bytes (it may hold the rest of such a file). Sectors that
+    // entries past an end mark hold, and whole chains whose links carry one file number, are
+    // never freed: they are files whose entry a damaged byte hid.
     std::vector<RepairChange> repair();
     // Writes boot sectors 1, 2, ... from `boot` (128 bytes each; a last part shorter than 128
     // fills its sector's start). The VTOC and files are not touched: sectors 1-3 are DOS's own.
     void setBootSectors(std::span<const uint8_t> boot);
 
     // DOS 2.0S, 2.5 and MyDOS boot sectors load DOS.SYS from the sector in their bytes 15-16
-    // when byte 14 is set: both are set to the root directory's DOS.SYS, so a built disk boots
-    // wherever DOS.SYS landed. False, nothing changed, when sector 1 holds no such boot
-    // sectors or the root has no DOS.SYS.
+    // when byte 14 is set: both are set to the root directory's DOS.SYS (byte 14 kept where it
+    // is set: it tells DOS 2.0S and MyDOS the density), as DOS's own write of DOS.SYS does.
+    // put calls it for the root's DOS.SYS. False, nothing changed, when sector 1 holds no such
+    // boot sectors or the root has no DOS.SYS.
     bool pointBootAtDosSys();
+    // The highest sector of the root DOS.SYS's chain, when sector 1 holds such boot sectors
+    // and the root has a DOS.SYS (their code reads no further than DOS_BOOT_REACH - 1).
+    std::optional<int32_t> highestDosSysSector() const;
 
     const DiskImage& image() const { return image_; }
     const DosLayout& layout() const { return layout_; }
@@ -145,6 +156,9 @@ public:
     std::vector<uint8_t> bytes() const { return imageBytes(image_); }
 
 private:
+    // Who holds a sector (held_).
+    enum Holder : uint8_t { NONE = 0, FILE_DATA = 1, SYSTEM = 2, PAST_END = 3 };
+
     struct Directory {
         int32_t first = 0;
         std::string path;  // display path, "" for the root
@@ -170,7 +184,7 @@ private:
     DiskImage image_;
     DosLayout layout_;
     AllocationMap map_;
-    // who holds each sector: nobody, a file, the system or a directory
+    // who holds each sector: nobody, a file, the system or a directory, an entry past the end
     ZeroedVector<uint8_t> held_;
     std::vector<bool> crossed_;  // directory sectors a file's chain also runs through
     int32_t cursor_ = 1;         // no free sector lies below it
@@ -206,7 +220,14 @@ private:
                     const AtariName& name);
     void endDirectoryAfter(const Directory& dir, int32_t slot);
     void setFlag(const Entry& e, uint8_t flag);
+    std::vector<Directory> directories() const;
     std::vector<Entry> fileEntries() const;
+    std::optional<int32_t> endSlot(const Directory& dir) const;
+    std::vector<Entry> pastEndEntries(const Directory& dir) const;
+    void holdPastEnd(const std::vector<int32_t>& dirs);
+    std::vector<int32_t> restorableChain(const Entry& e, std::vector<int32_t>& walkedBy) const;
+    void restorePastEnd(const Directory& dir, std::vector<RepairChange>& out);
+    std::vector<bool> numberedLostChains() const;
     std::vector<int32_t> soundChain(const Entry& e, int32_t id, const std::vector<uint8_t>& claims,
                                     std::vector<int32_t>& walkedBy) const;
     void repairEntry(const Entry& e, const std::vector<int32_t>& chain, bool keepCount,
@@ -216,7 +237,7 @@ private:
     void repairFlag(const Entry& e, const std::vector<int32_t>& chain,
                     std::vector<RepairChange>& out);
     void repairHeader(std::vector<RepairChange>& out);
-    void repairBitmap(bool keepLost, std::vector<RepairChange>& out);
+    void repairBitmap(bool keepLost, const std::vector<bool>& kept, std::vector<RepairChange>& out);
     uint8_t fileFlag(const std::vector<int32_t>& sectors) const;
 };
 

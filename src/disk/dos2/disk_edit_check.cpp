@@ -77,7 +77,9 @@ CheckReport checkImage(const DiskImage& image) {
     // The image's own records, not a copy of them: 16 MB on the largest disks.
     disk->viewSectors(image.sectorSize, image.sectorCount, image.records);
     disk->rootLevel();
-    return checkDisk(*disk);
+    CheckReport report = checkDisk(*disk);
+    std::erase_if(report.findings, [](const Finding& f) { return isBootFinding(f.kind); });
+    return report;
 }
 
 bool worseThan(const CheckReport& after, const CheckReport& before) {
@@ -87,6 +89,11 @@ bool worseThan(const CheckReport& after, const CheckReport& before) {
     if (const auto shared = was.find(FindingKind::CrossLink); shared != was.end())
         was[FindingKind::FileNumber].sectors.insert(shared->second.sectors.begin(),
                                                     shared->second.sectors.end());
+    // A file past the end mark whose entry a new one takes (as DOS takes the first never-used
+    // slot) leaves its sectors held by nothing: still in use, the same damage.
+    if (const auto hidden = was.find(FindingKind::PastEndMark); hidden != was.end())
+        was[FindingKind::LostSectors].sectors.insert(hidden->second.sectors.begin(),
+                                                     hidden->second.sectors.end());
     for (const auto& [kind, now] : damage(after)) {
         const KindDamage& then = was[kind];
         if (now.withoutSectors > then.withoutSectors) return true;

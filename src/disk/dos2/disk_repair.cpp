@@ -30,19 +30,9 @@ uint16_t word(std::span<const uint8_t> b, std::size_t at) {
 // Every file entry of the tree, directories walked once each, in directory order.
 std::vector<DiskEditor::Entry> DiskEditor::fileEntries() const {
     std::vector<Entry> out;
-    std::vector<Directory> dirs{{ROOT_FIRST, ""}};
-    std::vector<bool> seen(static_cast<std::size_t>(image_.sectorCount) + 1, false);
-    for (std::size_t d = 0; d < dirs.size(); ++d) {
-        const Directory dir = dirs[d];
-        if (dir.first < 1 || dir.first > image_.sectorCount ||
-            seen[static_cast<std::size_t>(dir.first)])
-            continue;
-        seen[static_cast<std::size_t>(dir.first)] = true;
-        for (const Entry& entry : storedEntries(dir)) {
-            if (entry.flag == DIRECTORY_FLAG) dirs.push_back({entry.start, entry.path});
+    for (const Directory& dir : directories())
+        for (const Entry& entry : storedEntries(dir))
             if (isFileFlag(entry.flag)) out.push_back(entry);
-        }
-    }
     return out;
 }
 
@@ -134,7 +124,8 @@ void DiskEditor::repairHeader(std::vector<RepairChange>& out) {
     }
 }
 
-void DiskEditor::repairBitmap(bool keepLost, std::vector<RepairChange>& out) {
+void DiskEditor::repairBitmap(bool keepLost, const std::vector<bool>& kept,
+                              std::vector<RepairChange>& out) {
     const auto vtoc = image_.sector(VTOC);
     const int32_t count1 = word(vtoc, 3);
     const bool ed = layout_.kind == DosKind::Dos25;
@@ -142,7 +133,8 @@ void DiskEditor::repairBitmap(bool keepLost, std::vector<RepairChange>& out) {
     RepairChange used{RepairKind::MarkedUsed, "", {}, 0, 0};
     RepairChange freed{RepairKind::MarkedFree, "", {}, 0, 0};
     for (int32_t s = 0; s <= layout_.lastMapped(); ++s) {
-        const bool free = layout_.allocatable(s) && held_[static_cast<std::size_t>(s)] == 0;
+        const auto at = static_cast<std::size_t>(s);
+        const bool free = layout_.allocatable(s) && held_[at] == NONE && !kept[at];
         if (free == map_.isFree(s) || (free && keepLost && !blank(s))) continue;
         (free ? freed : used).sectors.push_back(s);
         map_.setFree(s, free);
@@ -162,6 +154,8 @@ void DiskEditor::repairBitmap(bool keepLost, std::vector<RepairChange>& out) {
 std::vector<RepairChange> DiskEditor::repair() {
     std::vector<RepairChange> out;
     scanHeld();  // the disk as it is now, after whatever changed it since it was opened
+    for (const Directory& dir : directories()) restorePastEnd(dir, out);
+    if (!out.empty()) scanHeld();  // the restored entries' files hold their sectors now
     // How many holders claim each sector (one, or more as 2): the system areas and directories
     // count as many.
     std::vector<uint8_t> claims = chainHolders(chainStarts(nullptr));
@@ -185,7 +179,7 @@ std::vector<RepairChange> DiskEditor::repair() {
         repairEntry(e, chain, lost && cut, out);
     }
     repairHeader(out);
-    repairBitmap(keepLost, out);
+    repairBitmap(keepLost, numberedLostChains(), out);
     return out;
 }
 

@@ -7,10 +7,27 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/io_error.h"
+
 namespace korvel::disk::inline host::fileio {
+
+namespace {
+
+// The error for a file of type `mode` that is no regular file: a socket cannot even be opened
+// (ENXIO, which the texts read as "Drive not ready"), so it is told before.
+int notRegular(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : common::IO_NOT_A_FILE;
+}
+
+}  // namespace
 
 // O_NONBLOCK keeps a pipe from blocking the open.
 int openRegular(const std::string& path, int& fd, int64_t& size) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        fd = -1;
+        return notRegular(named.st_mode);
+    }
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st {};
@@ -21,7 +38,7 @@ int openRegular(const std::string& path, int& fd, int64_t& size) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return notRegular(st.st_mode);
     }
     size = st.st_size;
     return 0;

@@ -10,11 +10,12 @@
 
 namespace korvel::disk::inline host::fileio {
 
-// Opens the regular file at `path` for reading: its descriptor and size. A folder, device or
-// pipe gives EISDIR or EINVAL, and no descriptor.
+// Opens the regular file at `path` for reading: its descriptor and size. A folder gives EISDIR,
+// a device, pipe or socket common::IO_NOT_A_FILE (which ioCodeFromErrno keeps), and no
+// descriptor.
 int openRegular(const std::string& path, int& fd, int64_t& size);
 // Size of the regular file at `path` and its first 16 bytes (zero where the file is shorter).
-// A folder, device or pipe gives EISDIR or EINVAL without being read.
+// A folder, device, pipe or socket is refused as by openRegular without being read.
 int probe(const std::string& path, int64_t& size, std::array<uint8_t, 16>& header);
 // At most `maxBytes` bytes of the regular file at `path`, from its start.
 int readAll(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& out);

@@ -1,6 +1,8 @@
 #include "disk/image/image_save.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -51,14 +53,43 @@ std::string linkTarget(const std::string& path) {
     return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
 }
 
-SaveResult fromReplace(const platform::ReplaceResult& r, const std::string& path) {
+// Why the new file could not get the owner, group and mode of `like`, the file it replaces.
+SaveResult ownerNotKept(const platform::ReplaceResult& r, const std::string& path,
+                        const std::optional<platform::FileStamp>& like) {
+    if (!like) return failed(path, r.err);  // a new file: no mode to keep, a plain failure
+    // Root may give any file away, and anyone may set the mode of their own new file: what
+    // fails then is the file system (FAT keeps no Unix owners and modes).
+    const bool fileSystem = r.step == platform::ReplaceStep::Mode || r.err == ENOSYS ||
+                            r.err == EOPNOTSUPP || geteuid() == 0;
+    if (fileSystem) return refused(SaveStatus::ModesNotKept, path);
+    if (like->uid != geteuid()) return refused(SaveStatus::OwnerNotKept, path);
+    // The caller's own image, in a group they are not in: it could only come back in their
+    // own group, which may let other people in or lock them out.
+    SaveResult g = refused(SaveStatus::GroupNotKept, path);
+    const group* named = getgrgid(like->gid);
+    g.other = named != nullptr ? named->gr_name : std::to_string(like->gid);
+    return g;
+}
+
+// `image`: the file whose owner the new one takes (the image itself also for its backup).
+SaveResult fromReplace(const platform::ReplaceResult& r, const std::string& path,
+                       const std::optional<platform::FileStamp>& like = std::nullopt,
+                       const std::string& image = "") {
     switch (r.step) {
         case platform::ReplaceStep::Done:
             return {};
         case platform::ReplaceStep::Owner:
-            return refused(SaveStatus::OwnerNotKept, path);
+        case platform::ReplaceStep::Mode:
+            return ownerNotKept(r, image.empty() ? path : image, like);
         case platform::ReplaceStep::Aborted:
             return refused(SaveStatus::Changed, path);
+        case platform::ReplaceStep::NotAFile:
+            return refused(SaveStatus::NotAFile, path);
+        case platform::ReplaceStep::FolderSync: {
+            SaveResult f = failed(folderOf(path), r.err);
+            f.status = SaveStatus::NotFlushed;
+            return f;
+        }
         case platform::ReplaceStep::Temporary:
             if (r.err == EACCES || r.err == EPERM || r.err == EROFS)
                 return refused(SaveStatus::FolderNotWritable, folderOf(path));
@@ -138,20 +169,23 @@ SaveResult ImageUpdate::saveInPlace(BytePieces pieces, bool backup) const {
         return now && now->unchanged(stamp_);
     };
     if (!unchanged()) return refused(SaveStatus::Changed, path_);
+    SaveResult bakResult;
     if (backup) {
         platform::ReplaceOptions o;
         o.like = stamp_;
         o.namedAfter = path_;
         o.tag = "bak";
         const std::string bak = path_ + ".bak";
-        if (SaveResult r = fromReplace(platform::replaceFile(bak, chars(bytes_), o), bak); !r.ok())
-            return r;
+        bakResult = fromReplace(platform::replaceFile(bak, chars(bytes_), o), bak, stamp_, path_);
+        if (!bakResult.written()) return bakResult;
     }
     platform::ReplaceOptions o;
     o.like = stamp_;
     o.beforeRename = unchanged;
-    SaveResult r = fromReplace(platform::replaceFileWith(path_, chars(pieces), o), path_);
+    SaveResult r =
+        fromReplace(platform::replaceFileWith(path_, chars(pieces), o), path_, stamp_, path_);
     r.links = stamp_.links;
+    if (r.ok() && !bakResult.ok()) r = bakResult;  // the backup's folder was not flushed
     return r;
 }
 
@@ -166,10 +200,20 @@ SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes,
     return saveNewImage(path, whole(bytes), replace);
 }
 
-SaveResult saveNewImage(const std::string& path, BytePieces pieces, bool replace) {
+SaveResult newImageRefusal(const std::string& path, bool replace) {
     const auto there = platform::stampOf(path);
+    // A device, pipe, socket or folder (or a link to one) is never replaced, --force or not.
+    const auto leadsTo = there && there->isLink() ? platform::stampOf(path, true) : there;
+    if (leadsTo && !leadsTo->isRegular()) return refused(SaveStatus::NotAFile, path);
     if (there && !replace) return refused(SaveStatus::OutputExists, path);
-    if (there && S_ISDIR(there->mode)) return failed(path, EISDIR);
+    return {};
+}
+
+SaveResult saveNewImage(const std::string& path, BytePieces pieces, bool replace) {
+    if (SaveResult refusal = newImageRefusal(path, replace); !refusal.ok()) return refusal;
+    const auto there = platform::stampOf(path);
+    // Temporaries of a write of this name that was killed (the image may not exist yet).
+    platform::removeStaleTemporaries(path);
     // A file replaced on purpose is still locked against a change running on it.
     std::optional<platform::FileLock> lock;
     if (there && there->isRegular()) {

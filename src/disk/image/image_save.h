@@ -33,6 +33,9 @@ enum class SaveStatus {
     OutputIsImage,      // -o names the image itself (also through a link)
     OwnerNotKept,       // the new file cannot get the image's owner and group
     FolderNotWritable,  // no new file can be made in the folder (`path`)
+    GroupNotKept,       // the caller's own image in a group they are not in (`other`: the group)
+    ModesNotKept,       // the file system cannot set owners or modes (FAT) to the image's
+    NotFlushed,         // written, but the folder could not be flushed: ioCode
 };
 
 struct SaveResult {
@@ -43,6 +46,8 @@ struct SaveResult {
     uint64_t links = 1;  // names (hard links) the replaced image had; the others keep the old one
 
     bool ok() const { return status == SaveStatus::Ok; }
+    // The new file is in place, though perhaps not safe on the disk yet (NotFlushed).
+    bool written() const { return ok() || status == SaveStatus::NotFlushed; }
 };
 
 struct SaveOptions {
@@ -87,8 +92,13 @@ private:
 };
 
 // A new image at `path` (korvel-cli new and build, the window's new image): an existing file is
-// refused unless `replace`; a link there is replaced itself, never written through.
+// refused unless `replace`; a link there is replaced itself, never written through; a device,
+// pipe, socket or folder is never replaced. Temporaries that a killed write of the same name
+// left are removed first.
 SaveResult saveNewImage(const std::string& path, std::span<const uint8_t> bytes, bool replace);
+// Why saveNewImage would refuse `path` before writing anything: OutputExists (unless
+// `replace`), NotAFile for anything but a regular file or a link to one, --force or not.
+SaveResult newImageRefusal(const std::string& path, bool replace);
 SaveResult saveNewImage(const std::string& path, BytePieces pieces, bool replace);
 
 }  // namespace korvel::disk::inline image
