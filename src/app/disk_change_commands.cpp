@@ -194,3 +194,25 @@ void DiskChanges::newFolder() {
 }
 
 }  // namespace korvel::app
+
+namespace korvel::app {
+
+bool DiskChanges::restoreDeleted(const std::string& dirPath, int32_t slot,
+                                 const disk::AtariName* as, const std::string& shown) {
+    if (!imageListed()) return false;
+    const std::string name = m_.p.LabelPcFile;
+    int32_t first = -1;
+    const bool done = apply(
+        name,
+        [&](disk::DiskEditor& e) {
+            disk::EditDone d;
+            const disk::EditError error = e.undelete(dirPath, slot, as, &d);
+            first = d.first;
+            return error;
+        },
+        Done{lang::DM_UNDO_RESTORE, shown, Pick{}});
+    relist(name, Pick{done ? first : -1, "", -1});
+    return done;
+}
+
+}  // namespace korvel::app

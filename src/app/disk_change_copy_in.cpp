@@ -149,6 +149,7 @@ std::optional<std::string> DiskChanges::refusal() const {
     const lang::Sprache& sp = m_.p.sprache;
     if (d.SPARTA) return lang::changeMessage(sp, lang::CG_SPARTA);
     if (d.workingCopyChanged()) return lang::diskMenuText(sp, lang::DM_SECTOR_EDITED);
+    if (std::string what = notChangeableText(); !what.empty()) return what;
     return std::nullopt;
 }
 

@@ -2,12 +2,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QSpinBox>
 
 #include "lang/boot_disk_texts.h"
+#include "platform/file_dialog.h"
 #include "platform/qt_dialogs.h"
 
 namespace korvel::app {
@@ -50,6 +50,25 @@ void NewImageDialog::formatChanged() {
     sectorSize->setEnabled(any);
 }
 
+void NewImageDialog::propose(const NewImageRequest& proposed, NewImageCheck check) {
+    check_ = std::move(check);
+    name->setText(platform::toQt(proposed.name));
+    name->selectAll();
+    format->setCurrentIndex(proposed.format);
+    sectors->setValue(proposed.sectors);
+    sectorSize->setCurrentIndex(proposed.sectorSize == 256 ? 1 : 0);
+}
+
+void NewImageDialog::accept() {
+    // A name that exists, a size that does not fit: said in a box, the dialog stays open with
+    // what was typed.
+    if (check_ && !check_(request())) {
+        name->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
+}
+
 NewImageRequest NewImageDialog::request() const {
     return {platform::fromQt(name->text()), format->currentIndex(), sectors->value(),
             sectorSize->currentIndex() == 1 ? 256 : 128};
@@ -59,13 +78,13 @@ std::vector<std::string> QtChangeDialogs::chooseFiles(const std::string& folder)
     QString caption = platform::toQt(sprache_.tx(lang::CHANGE_MENU_ROWS, lang::CM_COPY_IN));
     caption.remove(QStringLiteral(" …"));
     std::vector<std::string> files;
-    for (const QString& f : QFileDialog::getOpenFileNames(parent_, caption, platform::toQt(folder)))
+    for (const QString& f : platform::chooseOpenFiles(parent_, caption, platform::toQt(folder)))
         files.push_back(platform::fromQt(f));
     return files;
 }
 
 std::optional<std::string> QtChangeDialogs::chooseProgram(const std::string& folder) {
-    const QString file = QFileDialog::getOpenFileName(
+    const QString file = platform::chooseOpenFile(
         parent_, platform::toQt(sprache_.tx(lang::BOOT_DISK_ROWS, lang::BD_PICK_CAPTION)),
         platform::toQt(folder),
         platform::toQt(sprache_.tx(lang::BOOT_DISK_ROWS, lang::BD_PICK_FILTER)));
@@ -76,14 +95,15 @@ std::optional<std::string> QtChangeDialogs::chooseProgram(const std::string& fol
 std::optional<std::string> QtChangeDialogs::chooseFolder(const std::string& start) {
     QString caption = platform::toQt(sprache_.tx(lang::DISK_MENU_ROWS, lang::DM_COPY_FOLDER_IN));
     caption.remove(QStringLiteral(" …"));
-    const QString folder =
-        QFileDialog::getExistingDirectory(parent_, caption, platform::toQt(start));
+    const QString folder = platform::chooseDirectory(parent_, caption, platform::toQt(start));
     if (folder.isEmpty()) return std::nullopt;
     return platform::fromQt(folder);
 }
 
-std::optional<NewImageRequest> QtChangeDialogs::newImage() {
+std::optional<NewImageRequest> QtChangeDialogs::newImage(const NewImageRequest& proposed,
+                                                         const NewImageCheck& check) {
     NewImageDialog dialog(sprache_, parent_);
+    dialog.propose(proposed, check);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.request();
 }

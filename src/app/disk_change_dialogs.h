@@ -17,6 +17,9 @@ class NewImageDialog : public QDialog {
 public:
     NewImageDialog(const lang::Sprache& sprache, QWidget* parent);
     NewImageRequest request() const;
+    // Starts from `proposed`; OK closes the dialog only when `check` accepts what was typed.
+    void propose(const NewImageRequest& proposed, NewImageCheck check);
+    void accept() override;
 
     QLineEdit* name = nullptr;
     QComboBox* format = nullptr;
@@ -25,6 +28,7 @@ public:
 
 private:
     void formatChanged();
+    NewImageCheck check_;
 };
 
 class QtChangeDialogs : public ChangeDialogs {
@@ -33,7 +37,8 @@ public:
         : sprache_(sprache), parent_(parent) {}
     std::vector<std::string> chooseFiles(const std::string& folder) override;
     std::optional<std::string> chooseFolder(const std::string& start) override;
-    std::optional<NewImageRequest> newImage() override;
+    std::optional<NewImageRequest> newImage(const NewImageRequest& proposed,
+                                            const NewImageCheck& check) override;
     std::optional<std::string> chooseProgram(const std::string& folder) override;
 
 private:

@@ -55,12 +55,23 @@ const std::vector<NewImageFormat>& newImageFormats() {
 
 void DiskChanges::newImage() {
     if (!canNewImage()) return;
-    const auto request = dialogs_.newImage();
-    if (m_.hooks.closed) m_.hooks.closed();
-    if (!request) return;
-    const auto target = newImageTarget(*request);
+    const auto target = askNewImage({}, [](const NewImageTarget&) { return true; });
     if (!target) return;
     writeNewImage(*target, disk::DiskEditor::format(target->layout, target->container), -1);
+}
+
+std::optional<DiskChanges::NewImageTarget> DiskChanges::askNewImage(
+    const NewImageRequest& proposed, const std::function<bool(const NewImageTarget&)>& fits) {
+    // What the user typed stays in the dialog while a name exists or a size does not fit.
+    std::optional<NewImageTarget> target;
+    const auto request = dialogs_.newImage(proposed, [&](const NewImageRequest& r) {
+        target = newImageTarget(r);
+        if (target && !fits(*target)) target.reset();
+        return target.has_value();
+    });
+    if (m_.hooks.closed) m_.hooks.closed();
+    if (!request) return std::nullopt;
+    return target;
 }
 
 std::optional<DiskChanges::NewImageTarget> DiskChanges::newImageTarget(
@@ -100,7 +111,7 @@ std::optional<DiskChanges::NewImageTarget> DiskChanges::newImageTarget(
 }
 
 void DiskChanges::writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor,
-                                int32_t first) {
+                                int32_t first, const std::string& notice) {
     const disk::CheckReport report = disk::checkImage(editor.image());
     if (!report.healthy()) {
         say(lang::CG_RESULT_DAMAGED, disk::findingText(report.findings.front()));
@@ -109,6 +120,9 @@ void DiskChanges::writeNewImage(const NewImageTarget& target, const disk::DiskEd
     // Written from where the sectors lie: a copy of a large image costs more than making it.
     const disk::ImageFileParts parts = disk::imageParts(editor.image());
     if (!saved(disk::saveNewImage(target.path, parts.pieces(), false))) return;
+    // Before the listing: the box's closing refreshes the window.
+    if (!notice.empty())
+        m_.p.dialogs.message(notice, platform::Icon::Information, platform::Buttons::Ok);
     m_.p.disk.rootLevel();
     relist(target.name, Pick{first, "", -1});
 }

@@ -14,7 +14,9 @@
 #include "disk/host/file_io.h"
 #include "disk/host/file_stamp.h"
 #include "disk/image/image_save.h"
+#include "disk/probe/identity_words.h"
 #include "lang/desktop_texts.h"
+#include "lang/identity_texts.h"
 
 namespace korvel::app {
 
@@ -28,16 +30,42 @@ constexpr uint8_t LOCKED_BIT = 0x20;
 static_assert(static_cast<int>(disk::EditErrorKind::Damaged) == lang::CG_DAMAGED,
               "the message rows follow EditErrorKind");
 
+// What a disk the editor does not open is: no file system (its boot header, a known loader
+// and its program), or a file system of another DOS.
+std::string diskKindText(const disk::AtariDisk& d, const lang::Sprache& sp) {
+    const disk::DiskIdentity id = disk::identifyDisk(d);
+    if (id.fileSystem.fs != disk::FileSystem::None)
+        return std::string(sp.tx(lang::IDENTITY_ROWS, lang::ID_FILE_SYSTEM)) + ": " +
+               disk::fileSystemWords(d, id, sp);
+    std::string text = disk::noFileSystemWords(d, id, sp);
+    if (id.loader)
+        text += "; " + std::string(sp.tx(lang::IDENTITY_ROWS, lang::ID_LOADER)) + ": " +
+                disk::loaderWords(*id.loader, disk::loaderProgramFacts(d, *id.loader), sp);
+    return text;
+}
+
 }  // namespace
 
 std::string DiskChanges::imageFile() const {
     return disk::imagePath(m_.p.disk.PCPFAD, m_.p.LabelPcFile);
 }
 
-bool DiskChanges::imageListed() const {
+bool DiskChanges::imageShown() const {
     const disk::AtariDisk& d = m_.p.disk;
     return d.hasImage() && !d.SPARTA && !d.workingCopyChanged() && !m_.p.LabelPcFile.empty() &&
            d.loadedImage() == imageFile();
+}
+
+bool DiskChanges::imageListed() const {
+    return imageShown() && listedDisk(m_.p.LabelPcFile).changeable;
+}
+
+std::string DiskChanges::notChangeableText() const {
+    if (!imageShown()) return {};
+    const ListedDisk& listed = listedDisk(m_.p.LabelPcFile);
+    return listed.changeable
+               ? std::string()
+               : lang::diskMenuText(m_.p.sprache, lang::DM_NOT_CHANGEABLE, listed.what);
 }
 
 bool DiskChanges::canChangeEntry() const {
@@ -68,16 +96,29 @@ int32_t DiskChanges::freeSectors() const {
     return imageListed() ? disk::dosFreeSectors(m_.p.disk) : -1;
 }
 
+std::string DiskChanges::freeText() const {
+    if (const int32_t free = freeSectors(); free >= 0) return std::to_string(free);
+    // Sector 360 of a disk without such a file system is no VTOC: its "count" means nothing.
+    return imageShown() ? lang::diskMenuText(m_.p.sprache, lang::DM_NO_FREE_COUNT) : std::string();
+}
+
 const DiskChanges::ListedDisk& DiskChanges::listedDisk(const std::string& name) const {
     // Once per listing: every change and every selection of the image lists it anew.
     const std::string path = disk::imagePath(m_.p.disk.PCPFAD, name);
     if (listed_.revision == m_.view.atariRevision && listed_.path == path) return listed_;
-    listed_ = {m_.view.atariRevision, path, false};
+    listed_ = {m_.view.atariRevision, path, false, false, {}};
     std::vector<uint8_t> bytes;
-    if (disk::fileio::readAll(path, MAX_IMAGE_BYTES, bytes) != 0) return listed_;
     disk::EditError error;
-    const auto editor = disk::DiskEditor::open(bytes, disk::isXfdName(path), std::nullopt, error);
-    if (!editor) return listed_;
+    const auto editor =
+        disk::fileio::readAll(path, MAX_IMAGE_BYTES, bytes) == 0
+            ? disk::DiskEditor::open(bytes, disk::isXfdName(path), std::nullopt, error)
+            : std::nullopt;
+    if (!editor) {
+        // The working copy is the image as listed: named as korvel-cli's info names it.
+        listed_.what = diskKindText(m_.p.disk, m_.p.sprache);
+        return listed_;
+    }
+    listed_.changeable = true;
     listed_.myDos = editor->layout().kind == disk::DosKind::MyDos;
     return listed_;
 }
@@ -203,13 +244,23 @@ bool DiskChanges::current(const std::string& name) {
         return false;
     }
     if (now != m_.p.listedStamp) {
-        const Pick pick = selectedRow();
-        m_.p.dialogs.message(lang::diskMenuText(m_.p.sprache, lang::DM_IMAGE_CHANGED),
-                             platform::Icon::Warning, platform::Buttons::Ok);
-        relist(name, pick);
+        changedOutside(name);
         return false;
     }
     return true;
+}
+
+bool DiskChanges::stillListed(const platform::FileStamp& locked) const {
+    const disk::FileStamp& listed = m_.p.listedStamp;
+    return locked.device == listed.device && locked.inode == listed.inode &&
+           locked.size == listed.size && locked.mtimeNs == listed.modifiedNs;
+}
+
+void DiskChanges::changedOutside(const std::string& name) {
+    const Pick pick = selectedRow();
+    m_.p.dialogs.message(lang::diskMenuText(m_.p.sprache, lang::DM_IMAGE_CHANGED),
+                         platform::Icon::Warning, platform::Buttons::Ok);
+    relist(name, pick);
 }
 
 bool DiskChanges::apply(const std::string& name, const Edit& edit, Done done) {
@@ -217,8 +268,15 @@ bool DiskChanges::apply(const std::string& name, const Edit& edit, Done done) {
     // The image is read afresh for the change; it must still be the one the list shows.
     if (!current(name)) return false;
     disk::SaveResult opened;
-    const auto update = disk::ImageUpdate::open(path, true, opened, lockWaitMs);
+    auto update = disk::ImageUpdate::open(path, true, opened, lockWaitMs);
     if (!update) return saved(opened);
+    // Another program may have held the lock at the comparison above and changed the image
+    // before it let go: what was read under the lock must still be what the list shows.
+    if (!stillListed(update->stamp())) {
+        update.reset();  // the lock goes before the image is listed again
+        changedOutside(name);
+        return false;
+    }
     std::vector<uint8_t> original = update->bytes();
     disk::EditError error;
     auto editor = disk::DiskEditor::open(original, disk::isXfdName(name), std::nullopt, error);

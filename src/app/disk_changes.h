@@ -18,7 +18,9 @@
 //   undo: imageListed and the last changes were made to that image
 //   new image, boot disk from program: a PC folder is listed
 // "Listed for changing": the header names the image the working copy was built from, it is no
-// SpartaDOS disk, and the sector editor wrote no unsaved change into its working copy.
+// SpartaDOS disk, the sector editor wrote no unsaved change into its working copy, and it holds
+// a file system KORVEL can change (a boot disk, another DOS's disk or an unformatted one is
+// listed and named in the status line, but every change is greyed).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -53,6 +55,9 @@ struct NewImageRequest {
     int32_t sectorSize = 128;
 };
 
+// Says in a box what is wrong with a new image's name and format; true when it can be made.
+using NewImageCheck = std::function<bool(const NewImageRequest&)>;
+
 // The dialogs of these commands that the message boxes do not cover.
 struct ChangeDialogs {
     virtual ~ChangeDialogs() = default;
@@ -60,8 +65,10 @@ struct ChangeDialogs {
     virtual std::vector<std::string> chooseFiles(const std::string& folder) = 0;
     // A PC folder to copy onto the disk; nullopt when cancelled.
     virtual std::optional<std::string> chooseFolder(const std::string& start) = 0;
-    // The new image's name and format; nullopt when cancelled.
-    virtual std::optional<NewImageRequest> newImage() = 0;
+    // The new image's name and format, starting from `proposed`; a request `check` refuses
+    // keeps the dialog open with what was typed. nullopt when cancelled.
+    virtual std::optional<NewImageRequest> newImage(const NewImageRequest& proposed,
+                                                    const NewImageCheck& check) = 0;
     // The binary load file a boot disk is made from; nullopt when cancelled.
     virtual std::optional<std::string> chooseProgram(const std::string& folder) = 0;
 };
@@ -79,7 +86,15 @@ public:
     int lockWaitMs = 3000;
 
     // --- enable rules (see above) ---
+    // The header names the image the working copy was built from, it is no SpartaDOS disk and
+    // the sector editor changed nothing in it (whether KORVEL can change it aside).
+    bool imageShown() const;
+    // imageShown, and the disk holds a file system KORVEL can change (as korvel-cli's put
+    // opens it).
     bool imageListed() const;
+    // What the shown disk is when KORVEL cannot change it ("No file system on this disk:
+    // boot: ..."), for the status line; empty otherwise.
+    std::string notChangeableText() const;
     bool canChangeEntry() const;
     // Delete and rename: canChangeEntry, and the row is no locked file (the list shows the lock).
     bool canDeleteOrRename() const;
@@ -97,6 +112,8 @@ public:
     // Free sectors of the listed image as DOS counts them; -1 when no image is listed for
     // changing or its DOS is not known.
     int32_t freeSectors() const;
+    // The free field's text: the count, "–" for a shown disk KORVEL cannot change, or empty.
+    std::string freeText() const;
     // Caption of the undo command: what it undoes ("Rückgängig: HELLO.TXT löschen"), or the
     // plain caption when nothing can be undone.
     std::string undoCaption() const;
@@ -119,6 +136,11 @@ public:
     // "Startdiskette aus Programm": a binary load file, then the new image's name and format
     // as for newImage; the image holds the program and boots into it.
     void bootDisk();
+    // Brings back the deleted entry in slot `slot` of directory `dirPath` of the listed image
+    // (as `as` when given; see DiskEditor::undelete), undoable like every change; `shown` names
+    // it in the undo caption. False when it was refused (said why) or failed.
+    bool restoreDeleted(const std::string& dirPath, int32_t slot, const disk::AtariName* as,
+                        const std::string& shown);
     void undo();
     // Writes the selected file into `folder` under the name extract gives it; its path, or
     // nullopt (after an error box) when it could not be written.
@@ -150,6 +172,8 @@ private:
         uint32_t revision = UINT32_MAX;
         std::string path;
         bool myDos = false;
+        bool changeable = false;  // the disk editor opens it
+        std::string what;         // when not: what the disk is, in words
     };
 
     MainModel& m_;
@@ -176,6 +200,10 @@ private:
     // The image file is still the one listed, unchanged; otherwise says so (gone, or changed by
     // another program), lists it again and gives false.
     bool current(const std::string& name);
+    // The image locked for a change (`locked`: its stamp under the lock) is the one listed.
+    bool stillListed(const platform::FileStamp& locked) const;
+    // Says that another program changed the image and lists it again.
+    void changedOutside(const std::string& name);
     void remember(const std::string& path, std::vector<uint8_t> before, std::vector<uint8_t> after,
                   Done done);
     void relist(const std::string& name, const Pick& pick);
@@ -196,8 +224,16 @@ private:
         disk::Container container = disk::Container::Atr;
     };
     std::optional<NewImageTarget> newImageTarget(const NewImageRequest& request);
-    // Writes a new image (healthy, checked) and lists it, selecting the entry from `first`.
-    void writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor, int32_t first);
+    // Writes a new image (healthy, checked) and lists it, selecting the entry from `first`;
+    // `notice`, when given, is shown once the image is written.
+    void writeNewImage(const NewImageTarget& target, const disk::DiskEditor& editor, int32_t first,
+                       const std::string& notice = {});
+    // The new-image dialog until it names an image that can be made; nullopt when cancelled.
+    // The new image's format proposed for a boot disk of `program`: the first one it fits on.
+    NewImageRequest bootDiskProposal(const std::vector<uint8_t>& program,
+                                     const disk::AtariName& name) const;
+    std::optional<NewImageTarget> askNewImage(
+        const NewImageRequest& proposed, const std::function<bool(const NewImageTarget&)>& fits);
 };
 
 }  // namespace korvel::app

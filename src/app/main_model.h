@@ -45,6 +45,9 @@ struct HauptAnsicht {
     Control focus = Control::None;         // where the focus is (reported by the window)
     Control focusRequest = Control::None;  // where the window should move it
     uint32_t languageRevision = 0;         // changes whenever the texts must be applied again
+    // The PcList row of an image whose box (unreadable, SpartaDOS) made the refresh put the
+    // selection back on row 0: the next arrow key goes on from there, not from row 0.
+    int32_t pcResumeRow = -1;
 };
 
 class MainModel {
@@ -136,6 +139,8 @@ private:
     void reportReadOnlyStartFolder();
     void clearAtariList();
     void fillPcList(int32_t n);
+    // After a box about image `name` listed the folder anew: the arrow keys go on from it.
+    void resumeKeysAt(const std::string& name);
     void describeRow(int32_t row, const std::string& label);
     bool hasAtariSelection() const;
     bool changeToWorkDir();

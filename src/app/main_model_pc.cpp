@@ -8,6 +8,7 @@
 #include "common/io_error.h"
 #include "common/strings.h"
 #include "disk/disk_internal.h"
+#include "disk/probe/file_system_probe.h"
 #include "lang/desktop_texts.h"
 #include "platform/io_error_box.h"
 #include "selection/list_texts.h"
@@ -74,7 +75,16 @@ void MainModel::fillPcList(int32_t n) {
     view.focusRequest = Control::PcList;
 }
 
+void MainModel::resumeKeysAt(const std::string& name) {
+    view.pcResumeRow = -1;
+    for (std::size_t row = 0; row < view.pcLines.size() && row < p.pc.PLISTE.size(); ++row)
+        if (p.pc.PLISTE[row].NAME == name && !p.pc.PLISTE[row].isFolder &&
+            static_cast<int32_t>(row) != view.pcRow)
+            view.pcResumeRow = static_cast<int32_t>(row);
+}
+
 void MainModel::PcListClick() {
+    view.pcResumeRow = -1;
     p.commands.DIRBUTTONSINAKTIV();
     const disk::PFILES* entry = selectedPcEntry();
     if (entry == nullptr) return;
@@ -95,6 +105,7 @@ void MainModel::PcListClick() {
         p.commands.IMAGEBEARBAKTIV();
         LADEIMAGE();
         view.focusRequest = Control::PcList;
+        resumeKeysAt(name);  // after a box (SpartaDOS, ...) that listed the folder anew
         return;
     }
     // An image that did not open is not named in the header as if it were open.
@@ -102,6 +113,9 @@ void MainModel::PcListClick() {
     clearAtariList();
     p.commands.IMAGEBEARBINAKTIV();
     p.commands.FILEBEARBINAKTIV();
+    // The box's refresh selected row 0, as specified; a keyboard user must still get past
+    // the image, not be led back onto it by the next Down.
+    resumeKeysAt(name);
 }
 
 void MainModel::PcListKeyPress(char key) {
@@ -178,6 +192,10 @@ void MainModel::readWorkingCopy(const std::string& name) {
     disk::stampOf(disk::imagePath(p.disk.PCPFAD, name), p.listedStamp);
     p.disk.LESEPCFILE(name);
     p.openImage = p.disk.IOSTA > 0 ? std::string() : name;
+    // A SpartaDOS disk as korvel-cli tells it, also one with 512-byte sectors, whose boot
+    // sector lacks the mark the format check looks for.
+    if (p.disk.hasImage() && !p.disk.SPARTA)
+        p.disk.SPARTA = disk::probeFileSystem(p.disk).fs == disk::FileSystem::Sparta;
 }
 
 void MainModel::LADEIMAGE() {

@@ -5,10 +5,14 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <utility>
 
 #include "app/list_box.h"
 #include "app/resources.h"
@@ -18,7 +22,14 @@ namespace korvel::app {
 
 namespace {
 constexpr char KEY_ENTER = 13;
-}
+// The main window's first size and place (screen pixels).
+constexpr QSize FIRST_SIZE(640, 480);
+constexpr QPoint FIRST_PLACE(20, 20);
+// A window manager's frame: borders and a title bar.
+constexpr QSize FRAME_ALLOWANCE(8, 32);
+// The lists keep this much on the smallest screens.
+constexpr QSize SMALLEST_LIST(120, 48);
+}  // namespace
 
 THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     setObjectName(QStringLiteral("HauptForm"));
@@ -44,10 +55,11 @@ THauptForm::THauptForm(platform::Dialogs* dialogs, platform::Desktop* desktop) {
     buildToolbar();
     buildChangeCommands();
     buildCatalogueCommand();
+    buildDoctorCommands();
     connectControls();
     setWindowTitle(QStringLiteral("KORVEL " KORVEL_VERSION));
-    resize(640, 480);
-    move(20, 20);
+    const QScreen* screen = this->screen();
+    fitTo(screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
     run([this] { model_->FormCreate(); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -71,6 +83,31 @@ THauptForm::~THauptForm() {
     }
     model_->hooks = WindowHooks{};
     qDeleteAll(findChildren<QDialog*>(Qt::FindDirectChildrenOnly));
+}
+
+void THauptForm::fitTo(const QRect& area) {
+    // The window manager's frame is not known before the first showing: room for a title bar.
+    const QSize room = area.size() - QSize(FRAME_ALLOWANCE.width(), FRAME_ALLOWANCE.height());
+    const QSize need = minimumSizeHint();
+    if (const int over = need.width() - room.width(); over > 0)
+        for (ListBox* list : {PcList, AtariList})
+            list->setMinimumWidth(
+                std::max(SMALLEST_LIST.width(), list->minimumWidth() - (over + 1) / 2));
+    if (const int over = need.height() - room.height(); over > 0)
+        for (ListBox* list : {PcList, AtariList})
+            list->setMinimumHeight(std::max(SMALLEST_LIST.height(), list->minimumHeight() - over));
+    // The window's minimum follows its controls' at once, not at the next layout pass.
+    for (QLayout* l : {ListenPanel->layout(), centralWidget()->layout(), layout()}) {
+        l->invalidate();
+        l->activate();
+    }
+    const QSize size = QSize(std::min(FIRST_SIZE.width(), room.width()),
+                             std::min(FIRST_SIZE.height(), room.height()))
+                           .expandedTo(minimumSizeHint());
+    resize(size);
+    const auto inset = [](int wanted, int spare) { return std::clamp(spare, 0, wanted); };
+    move(area.topLeft() + QPoint(inset(FIRST_PLACE.x(), room.width() - size.width()),
+                                 inset(FIRST_PLACE.y(), room.height() - size.height())));
 }
 
 void THauptForm::run(const std::function<void()>& operation) {
@@ -138,6 +175,15 @@ void THauptForm::takeFromWidgets() {
 }
 
 bool THauptForm::PcListKeyPress(QKeyEvent* event) {
+    // Row 0 after a box about an unreadable image: the arrow keys go on from that image.
+    const int resume = std::exchange(model_->view.pcResumeRow, -1);
+    const int k = event->key();
+    const bool down = k == Qt::Key_Down || k == Qt::Key_PageDown;
+    const bool up = k == Qt::Key_Up || k == Qt::Key_PageUp;
+    // Only where the key moves on from there (not onto that image again at the list's end).
+    if (((down && resume + 1 < PcList->count()) || (up && resume > 0)) && resume >= 0 &&
+        PcList->currentRow() == model_->view.pcRow)
+        PcList->selectRow(resume);
     const QString text = event->text();
     if (text.isEmpty()) return false;
     const char key = static_cast<char>(text.at(0).unicode() < 128 ? text.at(0).unicode() : 0);

@@ -25,6 +25,11 @@ namespace korvel::app {
 
 class ListBox;
 class CatalogueDialog;
+class SectorMapWindow;
+class DeletedFilesWindow;
+
+// Item data of a PcList row that lists an image (a line with a size column).
+inline constexpr int IMAGE_ROW = Qt::UserRole + 1;
 
 inline constexpr int TOOLBAR_HEIGHT =
     28;  // pixels; hiding the toolbar makes the window lower by this
@@ -83,9 +88,23 @@ public:
     // Lists the folder of `image`, selects the image and then the file at `atariPath` (entering
     // its subdirectories) through the lists' own clicks; stops where a step finds no row.
     void showCatalogueMatch(const std::string& image, const std::string& atariPath);
+    // The sector map of the listed image (beside the sector editor's menu item) and its window,
+    // made on first use.
+    QAction* sectorMapAction() const { return sectorMapAction_; }
+    SectorMapWindow* sectorMapWindow() const { return sectorMapWindow_; }
+    // The deleted files of the listed image, and its window.
+    QAction* deletedFilesAction() const { return deletedFilesAction_; }
+    DeletedFilesWindow* deletedFilesWindow() const { return deletedFilesWindow_; }
+    // Tests answer the deleted files window's file dialog (the path to save to; "" cancels).
+    std::function<std::string(const std::string& proposed)> chooseDeletedFileTarget;
 
     // The activation refresh (runs on first showing and whenever the window is active again).
     void FormActivate();
+
+    // The first size (640 x 480 at 20, 20) and the minimum size within `area`, a screen's
+    // available area: on a small screen (or a large scale factor) the lists give up their
+    // minimum size so that every control stays on the screen.
+    void fitTo(const QRect& area);
 
     // Named controls, for the windows that read them and for tests.
     ListBox* PcList = nullptr;
@@ -102,10 +121,12 @@ public:
     QLabel* StaticFree = nullptr;         // caption of LabelFree
     QLabel* LabelFree = nullptr;          // free sectors of the image listed for changing
     std::array<QLabel*, 8> StaticText{};  // captions H_LAB[1..8]
+    QLabel* StatusDisk = nullptr;         // status line: what a disk KORVEL cannot change is
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +140,8 @@ private:
     void showLists();
     void showCommandStates();
     void SPRACHEEINSTELLEN();
+    // The file-class field as wide as its longest text in its font.
+    void fitFileTypeField();
     void beforeBox();
     void afterModal();
 
@@ -139,6 +162,10 @@ private:
     void buildCatalogueCommand();
     void applyCatalogueTexts();
     void MenuItemCatalogueClick();
+    void buildDoctorCommands();
+    void applyDoctorTexts();
+    void MenuItemSectorMapClick();
+    void MenuItemDeletedFilesClick();
     void highlightCaption(QLabel* caption, bool focused);
     void MenuItemSymbolleisteClick();
     void MenuItemBeendenClick();
@@ -159,6 +186,10 @@ private:
     QMenu* diskMenu_ = nullptr;
     QAction* catalogueAction_ = nullptr;
     CatalogueDialog* catalogueDialog_ = nullptr;
+    QAction* sectorMapAction_ = nullptr;
+    SectorMapWindow* sectorMapWindow_ = nullptr;
+    QAction* deletedFilesAction_ = nullptr;
+    DeletedFilesWindow* deletedFilesWindow_ = nullptr;
     QObject* dragDrop_ = nullptr;  // filters the Atari list's drags and drops
     std::function<void(QMenu&)> contextMenuShown_;
     uint32_t shownPcRevision_ = UINT32_MAX;

@@ -1,10 +1,13 @@
 // Menus, toolbar and their actions: one QAction per command, shared by the menu item and the
 // toolbar button, with its caption, hint, shortcut, pictures and enabled state.
 #include <QAction>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -82,6 +85,8 @@ QIcon actionIcon(const char* name, bool twoStates) {
 
 // Menu title rows of H_MENU: Datei, Ansicht, Bearbeiten, Optionen, Hilfe.
 constexpr std::array<int, 5> MENU_ROWS = {1, 4, 8, 20, 23};
+// H_STA rows 1-9: the file classes the footer's file-class field shows.
+constexpr int FILE_TYPE_ROWS = 9;
 
 }  // namespace
 
@@ -172,6 +177,26 @@ void THauptForm::SPRACHEEINSTELLEN() {
     followLanguageInQtTexts(s.SPX);
     applyChangeTexts();
     applyCatalogueTexts();
+    fitFileTypeField();
+    applyDoctorTexts();
+}
+
+void THauptForm::fitFileTypeField() {
+    // As wide as the longest file class of the language in the field's own (bold) font, with
+    // the room its frame and margins take.
+    const QFontMetrics metrics(LabelFileTyp->font());
+    int widest = 0;
+    for (int row = 1; row <= FILE_TYPE_ROWS; ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(platform::toQt(
+                                      programm_->sprache.tx(lang::H_STA_ROWS, row))));
+    const int room = LabelFileTyp->width() - LabelFileTyp->contentsRect().width() +
+                     2 * (LabelFileTyp->margin() + 2);
+    LabelFileTyp->setMinimumWidth(widest + room + metrics.averageCharWidth());
+}
+
+void THauptForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::FontChange && LabelFileTyp != nullptr) fitFileTypeField();
 }
 
 }  // namespace korvel::app

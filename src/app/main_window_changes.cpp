@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QUrl>
@@ -297,9 +298,14 @@ void THauptForm::showChangeStates() {
     for (const ChangeActionDef& def : changeDefs())
         changeAction(def.act)->setEnabled(enabledNow(*changes_, def.act));
     changeAction(ChangeAct::Undo)->setText(platform::toQt(changes_->undoCaption()));
-    const int32_t free = changes_->freeSectors();
-    const QString freeText = free < 0 ? QString() : QString::number(free);
+    const QString freeText = platform::toQt(changes_->freeText());
     if (LabelFree->text() != freeText) LabelFree->setText(freeText);
+    const QString kind = platform::toQt(changes_->notChangeableText());
+    if (StatusDisk->text() != kind) {
+        StatusDisk->setText(kind);
+        StatusDisk->setToolTip(kind);
+        statusBar()->setVisible(!kind.isEmpty());
+    }
 }
 
 void THauptForm::applyChangeTexts() {

@@ -29,6 +29,10 @@ void THauptForm::showLists() {
     HauptAnsicht& view = model_->view;
     if (shownPcRevision_ != view.pcRevision) {
         PcList->setLines(toLines(view.pcLines));
+        const auto& entries = programm_->pc.PLISTE;
+        for (int row = 0; row < PcList->count() && row < static_cast<int>(entries.size()); ++row)
+            if (!entries[static_cast<std::size_t>(row)].isFolder)
+                PcList->item(row)->setData(IMAGE_ROW, true);
         shownPcRevision_ = view.pcRevision;
     }
     if (PcList->currentRow() != view.pcRow) PcList->selectRow(view.pcRow);

@@ -1,7 +1,12 @@
 // The widgets of the main window: header box, the two lists with the sort tabs, footer box.
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -9,6 +14,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/value_label.h"
+#include "disk/host/pc_folder.h"
 
 namespace korvel::app {
 
@@ -30,6 +36,53 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+};
+
+// A PC list line too long for the list: the name gives up its middle, the size stays whole in
+// the size column, in line with the sizes of the other rows. Rows marked IMAGE_ROW only (a
+// folder's line is its name alone).
+class PcLineDelegate : public FitWidthDelegate {
+public:
+    using FitWidthDelegate::FitWidthDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString line = opt.text;
+        const QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
+        // Where the style writes a row's text: its text rectangle less the text margins.
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget)
+                               .adjusted(margin, 0, -margin, 0);
+        const QFontMetrics metrics(opt.font);
+        const qsizetype gap = line.lastIndexOf(QLatin1Char(' '));
+        if (!index.data(IMAGE_ROW).toBool() || gap < 0 ||
+            metrics.horizontalAdvance(line) <= area.width()) {
+            FitWidthDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString size = line.mid(gap + 1);
+        const int sizeWidth = metrics.horizontalAdvance(size);
+        const int space = metrics.horizontalAdvance(QLatin1Char(' '));
+        // Where the style would write the size: a character's advance is fractional.
+        const qreal column =
+            std::min<qreal>(QFontMetricsF(opt.font).horizontalAdvance(
+                                QString(static_cast<qsizetype>(disk::PC_LINE_WIDTH), u' ')),
+                            area.width() - sizeWidth);
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(
+            opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QString name = metrics.elidedText(line.left(gap).trimmed(), Qt::ElideMiddle,
+                                                std::max(0, static_cast<int>(column) - space));
+        const int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+        painter->drawText(area, flags, name);
+        painter->drawText(QRectF(area).adjusted(std::max<qreal>(0, column), 0, 0, 0), flags, size);
+        painter->restore();
     }
 };
 
@@ -69,6 +122,14 @@ void THauptForm::buildWidgets() {
     layout->addWidget(buildLists(), 1);
     layout->addWidget(buildFooter());
     setCentralWidget(central);
+    // Shown only while a disk KORVEL cannot change is listed, to say what that disk is.
+    auto* status = valueLabel(this, false, false);
+    status->elide = Qt::ElideRight;
+    StatusDisk = status;
+    StatusDisk->setObjectName(QStringLiteral("StatusDisk"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(StatusDisk, 1);
+    statusBar()->hide();
 }
 
 QWidget* THauptForm::buildHeader() {
@@ -115,7 +176,7 @@ QWidget* THauptForm::buildLists() {
     PcList->setMinimumSize(282, 160);
     // A long image name gives up its middle, not the size at the end of the line.
     PcList->setTextElideMode(Qt::ElideMiddle);
-    PcList->setItemDelegate(new FitWidthDelegate(PcList));
+    PcList->setItemDelegate(new PcLineDelegate(PcList));
     PcList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AtariList->setMinimumSize(294, 140);
     SortTabSet = new QTabBar(ListenPanel);
@@ -146,11 +207,12 @@ QWidget* THauptForm::buildFooter() {
     rows->setContentsMargins(6, 3, 6, 3);
     rows->setVerticalSpacing(2);
     LabelAtariFile = valueLabel(box, true, false);
-    LabelFileTyp = valueLabel(box, true, false);
-    LabelFileTyp->setMinimumWidth(
-        LabelFileTyp->fontMetrics().horizontalAdvance(QStringLiteral("Atari-Basic-File ")));
+    LabelFileTyp = valueLabel(box, true, false);  // sized from its texts: fitFileTypeField
     Edit1 = new QLineEdit(box);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    // The EOL code is one byte: 0-255 can be typed, nothing else (leading blanks as before).
+    Edit1->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral(" *(25[0-5]|2[0-4][0-9]|[01]?[0-9]?[0-9])")), Edit1));
     Edit1->setToolTip(QStringLiteral("EOL-Code eingeben"));
     Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     rows->addWidget(StaticText[5], 0, 0);

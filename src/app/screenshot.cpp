@@ -1,13 +1,18 @@
 #include "app/screenshot.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/about_box.h"
 #include "app/list_box.h"
 #include "app/list_click.h"
 #include "app/main_window.h"
+#include "app/sector_map_window.h"
+#include "disk/doctor/sector_map.h"
 #include "graphics/colour_dialog.h"
 #include "graphics/picture_commands.h"
 #include "graphics/picture_window.h"
@@ -70,6 +75,24 @@ void saveColourDialog(THauptForm& window, const QString& path) {
     dialog.grab().save(path);
 }
 
+// The sector map of the open image, the holder of the selected file's first sector shown.
+void saveSectorMap(THauptForm& window, const QString& path) {
+    Programm& p = window.programm();
+    SectorMapWindow map(p.sprache, &window);
+    map.setMap(disk::mapSectors(p.disk), p.openImage);
+    map.show();
+    QApplication::processEvents();
+    if (p.atariSelection >= 0) {
+        const int32_t first = p.disk.ALISTE[static_cast<std::size_t>(p.atariSelection)].SECT;
+        const QPoint at = map.view()->cellCentre(first);
+        QMouseEvent move(QEvent::MouseMove, at, map.view()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(map.view(), &move);
+        QApplication::processEvents();
+    }
+    map.grab().save(path);
+}
+
 // Answers every start-address question of the text window with the same text.
 struct AnsweringDialogs : platform::SilentDialogs {
     std::string answer;
@@ -94,6 +117,24 @@ void saveTextWindow(THauptForm& window, const QString& path) {
     QApplication::processEvents();
     form.grab().save(path);
     p.disk.dialogs = programDialogs;
+}
+
+// The delete question over the main window (the box painted where it stands), then, answered
+// Yes, the window with the disk listed again.
+void saveDelete(THauptForm& window, const QString& question, const QString& after) {
+    QTimer::singleShot(500, &window, [&window, question] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        QImage shot = window.grab().toImage();
+        QPainter painter(&shot);
+        painter.drawPixmap(box->geometry().topLeft() - window.geometry().topLeft(), box->grab());
+        painter.end();
+        shot.save(question);
+        box->button(QMessageBox::Yes)->click();
+    });
+    window.changeAction(ChangeAct::Delete)->trigger();
+    QApplication::processEvents();
+    window.grab().save(after);
 }
 
 void selectAndSave(THauptForm& window) {
@@ -129,6 +170,10 @@ void selectAndSave(THauptForm& window) {
         saveColourDialog(window, colours);
     if (const QString text = env("KORVEL_SCREENSHOT_TEXT"); !text.isEmpty())
         saveTextWindow(window, text);
+    if (const QString question = env("KORVEL_SCREENSHOT_DELETE"); !question.isEmpty())
+        saveDelete(window, question, env("KORVEL_SCREENSHOT_DELETED"));
+    if (const QString map = env("KORVEL_SCREENSHOT_MAP"); !map.isEmpty())
+        saveSectorMap(window, map);
     window.close();
 }
 

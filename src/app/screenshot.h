@@ -16,6 +16,7 @@
 //                                      (0..5, default 0) on the selected file, a start-address
 //                                      question answered with KORVEL_SCREENSHOT_TEXT_INPUT
 //                                      (default "0") (optional)
+//   KORVEL_SCREENSHOT_MAP=map.png      also save the sector map of the open image (optional)
 namespace korvel::app {
 
 class THauptForm;

@@ -21,6 +21,9 @@
     X(registerTreeCommand)          \
     X(registerSectorCommand)        \
     X(registerCheckCommand)         \
+    X(registerMapCommand)           \
+    X(registerUndeleteCommand)      \
+    X(registerDiffCommand)          \
     X(registerExtractCommand)       \
     X(registerNewCommand)           \
     X(registerPutCommand)           \

@@ -15,6 +15,7 @@
 #include "graphics/picture_file.h"
 #include "graphics/picture_print.h"
 #include "graphics/picture_window.h"
+#include "platform/file_dialog.h"
 #include "platform/io_error_box.h"
 
 namespace korvel::graphics {
@@ -60,6 +61,7 @@ void TBildForm::SpeichernClick() {
 std::optional<QString> TBildForm::askSavePath(const QString& folder, const QString& name) {
     if (chooseSavePath) return chooseSavePath(folder, name);
     QFileDialog dialog(this, "Bild speichern", folder);
+    platform::inProgramLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;

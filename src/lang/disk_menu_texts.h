@@ -31,8 +31,13 @@ enum DiskMenuText : int {
     DM_IMAGE_CHANGED,    // the image changed since it was listed: listed again, nothing changed
     DM_SECTOR_EDITED,    // the sector editor changed the working copy: no drop
     DM_DROP_INTO,        // status of a drag over a folder row; %1: the folder
+    DM_NOT_CHANGEABLE,   // status line of a disk without a file system KORVEL changes; %1: what
+                         // the disk is
+    DM_NO_FREE_COUNT,    // the free field of such a disk
+    DM_PROGRAM_TOO_BIG,  // boot disk: the chosen format is too small; %1: the sectors needed
+    DM_UNDO_RESTORE,     // %1: the deleted file brought back
 };
-extern const std::array<TextRow, 17> DISK_MENU_ROWS;
+extern const std::array<TextRow, 21> DISK_MENU_ROWS;
 
 // Row `row` with %1 replaced by `one`.
 std::string diskMenuText(const Sprache& sprache, DiskMenuText row, std::string_view one = {});

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
+
+#include "platform/file_dialog.h"
 
 namespace korvel::platform {
 
@@ -86,20 +87,40 @@ std::optional<std::string> QtDialogs::input(std::string_view caption, std::strin
 }
 
 std::optional<std::string> QtDesktop::chooseFolder(std::string_view start) {
-    const QString dir = QFileDialog::getExistingDirectory(parent_, QString(), toQt(start));
+    const QString dir = chooseDirectory(parent_, QString(), toQt(start));
     if (dir.isEmpty()) return std::nullopt;
     return fromQt(QDir::cleanPath(dir));
 }
 
 std::optional<std::string> QtDesktop::saveFileName(std::string_view folder, std::string_view name) {
     const QString proposed = QDir(toQt(folder)).filePath(toQt(name));
-    const QString path = QFileDialog::getSaveFileName(parent_, QString(), proposed);
+    const QString path = chooseSaveFile(parent_, QString(), proposed);
     if (path.isEmpty()) return std::nullopt;
     return fromQt(path);
 }
 
+namespace {
+
+QtMessageHandler outerHandler = nullptr;
+QString openedUrl;
+
+// Without a program for the document Qt warns on stderr ("Unable to detect a launcher for
+// 'file:///…'", or that the platform opens no documents); the caller's box says it in words.
+void withoutLauncherWarning(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (type == QtWarningMsg && message.contains(openedUrl)) return;
+    if (outerHandler != nullptr) outerHandler(type, context, message);
+}
+
+}  // namespace
+
 bool QtDesktop::openDocument(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path)));
+    const QUrl url = QUrl::fromLocalFile(toQt(path));
+    openedUrl = url.toString();
+    outerHandler = qInstallMessageHandler(withoutLauncherWarning);
+    const bool opened = QDesktopServices::openUrl(url);
+    qInstallMessageHandler(outerHandler);
+    return opened;
 }
 
 }  // namespace korvel::platform

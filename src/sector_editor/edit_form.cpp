@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/file_dialog.h"
 #include "platform/window_place.h"
 #include "sector_editor/byte_grid.h"
 #include "sector_editor/grid_layout.h"
@@ -31,7 +32,12 @@ const QPoint OFFSET_FROM_MAIN_WINDOW(50, 20);
 
 TEditForm::TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover,
                      platform::Dialogs& dialogs, const lang::Sprache& sprache, QWidget* parent)
-    : OpeningDialog(parent), handover(handover), sprache(sprache), editor(disk, dialogs, sprache) {
+    : OpeningDialog(parent),
+      handover(handover),
+      sprache(sprache),
+      editor(disk, dialogs, sprache),
+      disk_(disk),
+      dialogs_(dialogs) {
     initSectorEditorIcons();
     setObjectName("EditForm");
     setFont(QFont("Fixedsys"));
@@ -42,6 +48,7 @@ TEditForm::TEditForm(disk::AtariDisk& disk, const selection::Uebergabe& handover
     auto* menuBar = new QMenuBar(this);
     layout->setMenuBar(menuBar);
     createMenus();
+    createHistoryActions();
     for (QMenu* menu : menus) menuBar->addMenu(menu);
     createToolbar();
     Iconleiste->setFixedHeight(TOOLBAR_HEIGHT);
@@ -111,6 +118,7 @@ void TEditForm::FormClose() {
 std::optional<QString> TEditForm::askSavePath(const QString& proposed) {
     if (chooseSavePath) return chooseSavePath(proposed);
     QFileDialog dialog(this, "Disk-File speichern");
+    platform::inProgramLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix("atr");
@@ -126,6 +134,7 @@ void TEditForm::EditFeldSetEditText(int column, int row, const QString& text) {
     if (!edit.changesByte) return;
     editor.setByte(*index, edit.value);
     EditFeld->showByte(*index, edit.value);
+    updateCommands();
 }
 
 void TEditForm::refresh() {

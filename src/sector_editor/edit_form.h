@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
@@ -65,6 +66,13 @@ public:
     // The menu item / toolbar action of a command.
     QAction* action(EditAction id) const { return actions[static_cast<std::size_t>(id)]; }
     SectorEditor& model() { return editor; }
+    // Undo and redo of byte edits (Alt+Backspace and Ctrl+Y: Ctrl+Z is Wiederherstellen's), and
+    // the list of sectors the working copy changed against the image file, in the edit menu.
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
+    QAction* changesAction() const { return changesAction_; }
+    // The sectors that differ between the working copy and the image file it came from.
+    std::vector<int32_t> changedSectors() const;
     ByteGrid* grid() const { return EditFeld; }
     QToolBar* toolbar() const { return Iconleiste; }
 
@@ -84,10 +92,17 @@ private:
     StatusPanel* Statuspanel = nullptr;
     std::array<QAction*, EDIT_ACTION_COUNT> actions{};
     std::array<QMenu*, 5> menus{};
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QAction* changesAction_ = nullptr;
+    disk::AtariDisk& disk_;
+    platform::Dialogs& dialogs_;
 
     void createActions();
     void createMenus();
     void createToolbar();
+    void createHistoryActions();
+    void showChanges();
     void SpracheEinstellen();
     void placeBesideMainWindow() override;
     void FormActivate() override;

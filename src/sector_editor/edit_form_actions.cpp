@@ -4,8 +4,12 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
 #include <string_view>
 
+#include "disk/doctor/image_diff.h"
+#include "disk/dos2/disk_check.h"
+#include "lang/doctor_texts.h"
 #include "platform/action_table.h"
 #include "sector_editor/edit_form.h"
 #include "sector_editor/status_panel.h"
@@ -108,6 +112,48 @@ void TEditForm::createActions() {
     action(A::Symbolleiste)->setChecked(true);
 }
 
+void TEditForm::createHistoryActions() {
+    undoAction_ = new QAction(this);
+    undoAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    redoAction_ = new QAction(this);
+    redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    changesAction_ = new QAction(this);
+    connect(undoAction_, &QAction::triggered, this, [this] { run(&SectorEditor::undo); });
+    connect(redoAction_, &QAction::triggered, this, [this] { run(&SectorEditor::redo); });
+    connect(changesAction_, &QAction::triggered, this, [this] { showChanges(); });
+    QMenu* edit = menus[2];
+    edit->addSeparator();
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    edit->addAction(changesAction_);
+}
+
+std::vector<int32_t> TEditForm::changedSectors() const {
+    const std::string image = disk_.loadedImage();
+    if (image.empty()) return {};
+    // The image file read again as the main window reads it, and compared sector by sector.
+    platform::SilentDialogs silent;
+    disk::AtariDisk original(silent, sprache);
+    original.KEEPINMEMORY(false);
+    const std::filesystem::path path(image);
+    original.PCPFAD = path.parent_path().string();
+    original.TMPPFAD(disk_.TEMPPFAD);
+    if (!original.SEKFORMAT(path.filename().string())) return {};
+    original.LESEPCFILE(path.filename().string());
+    if (original.IOSTA > 0) return {};
+    return disk::diffDisks(original, disk_).sectors;
+}
+
+// Before the working copy is saved as an image: which sectors it changed.
+void TEditForm::showChanges() {
+    const std::vector<int32_t> changed = changedSectors();
+    const std::string text = changed.empty() ? lang::doctorText(sprache, lang::DR_NO_DIFFERENCE)
+                                             : lang::doctorText(sprache, lang::DR_DIFFERING_SECTORS,
+                                                                std::to_string(changed.size())) +
+                                                   "\n" + disk::sectorRanges(changed, 64);
+    dialogs_.message(text, platform::Icon::Information, platform::Buttons::Ok);
+}
+
 void TEditForm::createMenus() {
     platform::createMenus(this, menuSpecs(), actions, menus);
 }
@@ -125,12 +171,17 @@ void TEditForm::SpracheEinstellen() {
         ACTION_SPECS, menuSpecs(), actions, menus,
         [this](int row) { return fromUtf8(sprache.tx(lang::E_MENU_ROWS, row)); },
         [this](int row) { return fromUtf8(sprache.tx(lang::E_HINT_ROWS, row)); });
+    undoAction_->setText(fromUtf8(lang::doctorText(sprache, lang::DR_UNDO_EDIT)));
+    redoAction_->setText(fromUtf8(lang::doctorText(sprache, lang::DR_REDO_EDIT)));
+    changesAction_->setText(fromUtf8(lang::doctorText(sprache, lang::DR_SHOW_CHANGES)));
     Statuspanel->setCaptions(sprache);
 }
 
 // The one place where the navigation commands are enabled and disabled.
 void TEditForm::updateCommands() {
     for (const auto& [id, command] : NAVIGATION) action(id)->setEnabled(editor.available(command));
+    undoAction_->setEnabled(editor.canUndo());
+    redoAction_->setEnabled(editor.canRedo());
 }
 
 }  // namespace korvel::sector_editor

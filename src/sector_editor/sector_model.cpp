@@ -31,6 +31,8 @@ void SectorEditor::FormActivate(const selection::Uebergabe& handover) {
             F_LN = row.SIZE;
         }
         F_LNZK = std::to_string(F_LN);
+    } else if (handover.START >= 1 && handover.START <= disk.SEK_MAX) {
+        SEK_NR = handover.START;
     } else {
         SEK_NR = EINGSEKTOR();
     }
@@ -45,6 +47,8 @@ void SectorEditor::readSector() {
 }
 
 bool SectorEditor::SEKTOREINLESEN() {
+    undo_.clear();
+    redo_.clear();
     readSector();
     std::copy_n(disk.APUFFER.begin(), BACKUP.size(), BACKUP.begin());
     if (loaded()) std::copy_n(disk.APUFFER.begin() + (I_MAX - 3), SEK_LNK.size(), SEK_LNK.begin());
@@ -53,11 +57,19 @@ bool SectorEditor::SEKTOREINLESEN() {
 }
 
 void SectorEditor::SektorneulesenClick() {
+    undo_.clear();
+    redo_.clear();
     readSector();
     showStatus();
 }
 
 void SectorEditor::WiederherstellenClick() {
+    std::vector<ByteEdit> step;
+    for (int i = 0; i < static_cast<int>(sector().size()); ++i)
+        if (disk.APUFFER[static_cast<std::size_t>(i)] != BACKUP[static_cast<std::size_t>(i)])
+            step.push_back({i, disk.APUFFER[static_cast<std::size_t>(i)],
+                            BACKUP[static_cast<std::size_t>(i)]});
+    record(std::move(step));
     std::copy(BACKUP.begin(), BACKUP.end(), disk.APUFFER.begin());
     showStatus();
 }
@@ -81,8 +93,36 @@ std::span<const uint8_t> SectorEditor::sector() const {
 
 bool SectorEditor::setByte(int index, uint8_t value) {
     if (index < 0 || index >= static_cast<int>(sector().size())) return false;
-    disk.APUFFER[static_cast<std::size_t>(index)] = value;
+    uint8_t& byte = disk.APUFFER[static_cast<std::size_t>(index)];
+    record({{index, byte, value}});
+    byte = value;
     return true;
+}
+
+void SectorEditor::record(std::vector<ByteEdit> step) {
+    if (step.empty() || (step.size() == 1 && step[0].before == step[0].after)) return;
+    undo_.push_back(std::move(step));
+    redo_.clear();
+}
+
+void SectorEditor::replay(const std::vector<ByteEdit>& step, bool forward) {
+    for (const ByteEdit& e : step)
+        disk.APUFFER[static_cast<std::size_t>(e.index)] = forward ? e.after : e.before;
+    showStatus();
+}
+
+void SectorEditor::undo() {
+    if (undo_.empty()) return;
+    replay(undo_.back(), false);
+    redo_.push_back(std::move(undo_.back()));
+    undo_.pop_back();
+}
+
+void SectorEditor::redo() {
+    if (redo_.empty()) return;
+    replay(redo_.back(), true);
+    undo_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
 }
 
 int32_t SectorEditor::nextLogical() const {

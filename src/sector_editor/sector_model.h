@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "disk/atari_disk.h"
 #include "lang/sprache.h"
@@ -81,6 +82,12 @@ public:
     std::span<const uint8_t> sector() const;
     // Sets byte `index` of the sector; false (nothing changed) outside the sector.
     bool setByte(int index, uint8_t value);
+    // Undo and redo of the byte edits of the sector shown (setByte, WiederherstellenClick), one
+    // step each; loading or re-reading a sector starts a fresh history.
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    void undo();
+    void redo();
     // Next sector named by the link bytes as they are in the buffer now; 0 without a sector.
     int32_t nextLogical() const;
     // Status values as of the last load, re-read or restore.
@@ -110,6 +117,11 @@ private:
     std::string fileName = "---";
     StatusValues shown;
     int32_t shownNext = 0;  // next-sector number at the last status refresh
+    struct ByteEdit {
+        int index;
+        uint8_t before, after;
+    };
+    std::vector<std::vector<ByteEdit>> undo_, redo_;
 
     bool loaded() const { return I_MAX >= 3; }
     bool validSector(int32_t nr) const { return nr >= 1 && nr <= disk.SEK_MAX; }
@@ -117,6 +129,8 @@ private:
     bool canStepTo(int32_t next) const;
     void readSector();
     void showStatus();
+    void record(std::vector<ByteEdit> step);
+    void replay(const std::vector<ByteEdit>& step, bool forward);
 };
 
 }  // namespace korvel::sector_editor

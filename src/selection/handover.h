@@ -12,6 +12,9 @@ struct Uebergabe {
     int32_t I_AKT = 0;    // selected row of ALISTE
     int32_t I_MAX = -1;   // last valid index of APUFFER after a read
     bool F_ABBR = false;  // an input or mode dialog was cancelled
+    // Sector editor in disk mode: open at this sector without asking (the sector map's
+    // double-click); 0 asks as usual. The editor clears it once used.
+    int32_t START = 0;
 };
 
 }  // namespace korvel::selection

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include "lang/text_tables.h"
+#include "platform/file_dialog.h"
 #include "viewers/find_dialog.h"
 #include "viewers/text_printer.h"
 #include "viewers/text_save.h"
@@ -53,6 +54,7 @@ void TTextForm::SpeichernClick() {
 std::optional<QString> TTextForm::askSavePath(const QString& folder, const QString& name) {
     if (chooseSavePath) return chooseSavePath(folder, name);
     QFileDialog dialog(this);
+    platform::inProgramLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter("Text (*.txt)");

@@ -124,6 +124,27 @@ TEST_F(CommandTest, EolFieldTakesANumberWhenLeft) {
     }
 }
 
+// The field's meaning is one byte: typing takes 0-255 only, whatever is typed after it.
+TEST_F(CommandTest, EolFieldTakesOnlyAByteWhenTyped) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {{"255", "255"}, {"300", "30"}, {"99999999999999999999", "99"},
+                          {"1a2", "12"},  {"-7", "7"},   {"  13", "  13"}};
+    for (const Case& c : cases) {
+        window->Edit1->setFocus(Qt::TabFocusReason);
+        window->Edit1->clear();
+        for (const char* ch = c.typed; *ch != 0; ++ch) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*ch)));
+            QApplication::sendEvent(window->Edit1, &key);
+        }
+        EXPECT_EQ(window->Edit1->text().toStdString(), c.kept) << c.typed;
+        window->AtariList->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(programm().disk.EOLC, std::stoi(c.kept)) << c.typed;
+    }
+}
+
 TEST_F(CommandTest, ToolbarSwitchChangesTheHeightBy28) {
     QApplication::processEvents();
     const int height = window->height();

@@ -9,9 +9,13 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <random>
+#include <thread>
 
 #include "disk/boot/boot_loader.h"
 #include "disk/dos2/directory_walk.h"
@@ -22,6 +26,7 @@
 #include "lang/disk_change_texts.h"
 #include "lang/disk_menu_texts.h"
 #include "main_window_fixture.h"
+#include "support/testdata.h"
 
 namespace korvel::test {
 namespace {
@@ -64,7 +69,9 @@ Bytes edited(const Bytes& original, const Edit& edit) {
 struct ScriptedChangeDialogs : app::ChangeDialogs {
     std::vector<std::vector<std::string>> files;
     std::optional<std::string> folder;
-    std::optional<app::NewImageRequest> request;
+    std::deque<app::NewImageRequest> requests;    // typed in turn while the dialog refuses them
+    std::vector<app::NewImageRequest> proposals;  // what each new-image dialog started from
+    std::vector<std::size_t> refused;             // requests the dialog kept open on, per dialog
     std::optional<std::string> program;
     std::vector<std::string> starts;  // the folder each file or folder dialog started in
     std::vector<std::string> chooseFiles(const std::string& start) override {
@@ -78,7 +85,18 @@ struct ScriptedChangeDialogs : app::ChangeDialogs {
         starts.push_back(start);
         return folder;
     }
-    std::optional<app::NewImageRequest> newImage() override { return request; }
+    std::optional<app::NewImageRequest> newImage(const app::NewImageRequest& proposed,
+                                                 const app::NewImageCheck& check) override {
+        proposals.push_back(proposed);
+        refused.push_back(0);
+        while (!requests.empty()) {
+            const app::NewImageRequest r = requests.front();
+            requests.pop_front();
+            if (check(r)) return r;
+            ++refused.back();
+        }
+        return std::nullopt;  // cancelled
+    }
     std::optional<std::string> chooseProgram(const std::string&) override { return program; }
 };
 
@@ -371,7 +389,7 @@ TEST_F(DiskChangeTest, APcNameThatDoesNotFitIsAskedFor) {
 
 TEST_F(DiskChangeTest, NewImageIsWrittenBlankListedAndSelected) {
     open();
-    changeDialogs.request = app::NewImageRequest{"blank", 2, 720, 128};  // DOS 2.0D
+    changeDialogs.requests = {app::NewImageRequest{"blank", 2, 720, 128}};  // DOS 2.0D
     trigger(ChangeAct::NewImage);
     const fs::path made = disks.path() / "blank.atr";
     const auto layout = *disk::layoutFor(disk::DosKind::Dos2, 256, 720);
@@ -384,11 +402,20 @@ TEST_F(DiskChangeTest, NewImageIsWrittenBlankListedAndSelected) {
     drop({pc.path() / "a.txt"});
     EXPECT_EQ(window->AtariList->count(), 1);
 
-    // An existing name is refused, the file stays.
+    // An existing name is refused and the file stays; the dialog stays open with what was
+    // typed, and the next name the user types is made.
     const Bytes before = fileBytes(made);
+    dialogs.messages.clear();
+    changeDialogs.requests = {app::NewImageRequest{"blank", 2, 720, 128},
+                              app::NewImageRequest{"other", 2, 720, 128}};
     trigger(ChangeAct::NewImage);
     EXPECT_EQ(fileBytes(made), before);
-    EXPECT_EQ(dialogs.messages.back().text.rfind(message(lang::CG_IMAGE_EXISTS), 0), 0u);
+    EXPECT_EQ(changeDialogs.refused.back(), 1u);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages[0].text.rfind(message(lang::CG_IMAGE_EXISTS), 0), 0u);
+    EXPECT_EQ(fileBytes(disks.path() / "other.atr"),
+              disk::DiskEditor::format(layout, disk::Container::Atr).bytes());
+    EXPECT_EQ(window->LabelPcFile->text(), "other.atr");
 }
 
 TEST_F(DiskChangeTest, BootDiskFromProgramIsWrittenListedAndSelected) {
@@ -399,7 +426,7 @@ TEST_F(DiskChangeTest, BootDiskFromProgramIsWrittenListedAndSelected) {
                         3,    4,    0xE0, 0x02, 0xE1, 0x02, 0x00, 0x20};
     writeBytes(pc.path(), "game.xex", game);
     changeDialogs.program = (pc.path() / "game.xex").string();
-    changeDialogs.request = app::NewImageRequest{"boot", 2, 720, 128};  // DOS 2.0D
+    changeDialogs.requests = {app::NewImageRequest{"boot", 2, 720, 128}};  // DOS 2.0D
     trigger(ChangeAct::BootDisk);
     const Bytes made = fileBytes(disks.path() / "boot.atr");
     const auto loader = disk::recogniseBootLoader(std::span(made).subspan(16, 384));
@@ -410,10 +437,37 @@ TEST_F(DiskChangeTest, BootDiskFromProgramIsWrittenListedAndSelected) {
     EXPECT_EQ(selectedLine().rfind("GAME", 0), 0u) << selectedLine();
     EXPECT_EQ(readFile(disks.path() / "boot.atr").size(), made.size());
 
+    // 98 KB without a RUN address: 787 sectors, more than DOS 2.0S holds. The dialog proposes
+    // the first format korvel-cli boot-disk would take (DOS 2.5, enhanced density); a smaller
+    // one chosen keeps the dialog open; korvel-cli's notice is shown.
+    Bytes big;
+    for (int segment = 0; segment < 4; ++segment) {
+        const Bytes header = {0xFF, 0xFF, 0x00, 0x20, 0xFF, 0x7F};
+        big.insert(big.end(), header.begin() + (segment == 0 ? 0 : 2), header.end());
+        big.insert(big.end(), 0x6000, static_cast<uint8_t>(segment));
+    }
+    writeBytes(pc.path(), "large.xex", big);
+    changeDialogs.program = (pc.path() / "large.xex").string();
+    changeDialogs.requests = {app::NewImageRequest{"large", 0, 720, 128},
+                              app::NewImageRequest{"large", 1, 1040, 128}};
+    dialogs.messages.clear();
+    trigger(ChangeAct::BootDisk);
+    EXPECT_EQ(changeDialogs.proposals.back().format, 1);
+    EXPECT_EQ(changeDialogs.proposals.back().name, "large");
+    EXPECT_EQ(changeDialogs.refused.back(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Das Programm passt nicht auf eine Diskette dieses Formats (787 Sektoren nötig); "
+              "bitte ein größeres Format wählen.");
+    EXPECT_NE(dialogs.messages[1].text.find("ohne RUN-Adresse: Start bei $2000"), std::string::npos)
+        << dialogs.messages[1].text;
+    EXPECT_EQ(readFile(disks.path() / "large.atr").size(), 16 + 1040 * 128u);
+    EXPECT_EQ(selectedLine().rfind("LARGE", 0), 0u) << selectedLine();
+
     // A file that is no binary load file is refused before the image is named.
     writeBytes(pc.path(), "notes.txt", toBytes("NOTES"));
     changeDialogs.program = (pc.path() / "notes.txt").string();
-    changeDialogs.request = app::NewImageRequest{"notes", 0, 720, 128};
+    changeDialogs.requests = {app::NewImageRequest{"notes", 0, 720, 128}};
     trigger(ChangeAct::BootDisk);
     EXPECT_FALSE(fs::exists(disks.path() / "notes.atr"));
     EXPECT_EQ(dialogs.messages.back().text.rfind("Kein Binär-Ladefile (Kopf bei Byte 0)", 0), 0u)
@@ -537,6 +591,134 @@ TEST_F(DiskChangeTest, AnImageChangedOrRemovedOutsideIsNotChanged) {
     EXPECT_EQ(dialogs.messages.back().text, "Image-File nicht mehr vorhanden:\r\nWORK.ATR");
     EXPECT_FALSE(fs::exists(image));
     EXPECT_FALSE(window->changeAction(ChangeAct::Delete)->isEnabled());
+}
+
+// Another program holds the image's lock when the user confirms, changes the image and lets
+// go: the change that waited for the lock finds the image changed, lists it again and changes
+// nothing (the other program's new README.TXT is not the one the user saw).
+TEST_F(DiskChangeTest, AChangeThatWaitedForTheLockComparesAgainAfterIt) {
+    open();
+    select("README");
+    const Bytes theirs = edited(original, [](disk::DiskEditor& e) {
+        if (auto error = e.remove("README.TXT")) return error;
+        return e.put("", atari("README.TXT"), toBytes("THEIRS"), false);
+    });
+    ASSERT_EQ(theirs.size(), original.size());
+    std::thread other;
+    dialogs.whileShown = [&](const ShownMessage& shown) {
+        if (shown.buttons != platform::Buttons::YesNo || other.joinable()) return;
+        const int fd = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+        other = std::thread([fd, &theirs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // Written in place under its lock, then the lock goes with the descriptor.
+            EXPECT_EQ(pwrite(fd, theirs.data(), theirs.size(), 0),
+                      static_cast<ssize_t>(theirs.size()));
+            ::close(fd);
+        });
+    };
+    dialogs.answers.push_back(platform::Answer::Yes);
+    trigger(ChangeAct::Delete);
+    if (other.joinable()) other.join();
+    dialogs.whileShown = nullptr;
+    EXPECT_EQ(fileBytes(image), theirs);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text,
+              lang::diskMenuText(programm().sprache, lang::DM_IMAGE_CHANGED));
+    EXPECT_EQ(window->AtariList->count(), 3);  // listed as it is now
+    EXPECT_FALSE(window->changeAction(ChangeAct::Undo)->isEnabled());
+}
+
+// Disks without a file system KORVEL can change (as korvel-cli's put opens them) are listed as
+// specified, but the free field says "–", every change is greyed or refused before anything is
+// asked, and the status line says what the disk is, in korvel-cli's info words.
+TEST_F(DiskChangeTest, ADiskWithoutAFileSystemToChangeIsNamedAndNotChanged) {
+    std::mt19937 random(35);
+    Bytes noise = makeDisk(disk::DosKind::Dos2);
+    for (std::size_t i = 16; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(random());
+    Bytes boot = disk::DiskEditor::format(*disk::layoutFor(disk::DosKind::Dos2, 128, 720),
+                                          disk::Container::Atr)
+                     .bytes();
+    // A boot disk: sectors 1-3 load to $0700 and run there, nothing at sector 360.
+    const Bytes header = {0x00, 0x03, 0x00, 0x07, 0x06, 0x07, 0x60};
+    std::copy(header.begin(), header.end(), boot.begin() + 16);
+    std::fill(boot.begin() + 16 + 359 * 128, boot.begin() + 16 + 369 * 128, uint8_t{0xA5});
+    Bytes vtocGone = makeDisk(disk::DosKind::Dos2);
+    // Sector 360's count of usable sectors overwritten: no DOS counts 65535 on 720 sectors.
+    vtocGone[16 + 359 * 128 + 1] = 0xFF;
+    vtocGone[16 + 359 * 128 + 2] = 0xFF;
+    struct Case {
+        const char* what;
+        const Bytes* bytes;
+        const char* says;  // in the status line
+    };
+    const Case cases[] = {
+        {"random bytes", &noise, "Kein Dateisystem auf dieser Disk: Boot: "},
+        {"boot disk", &boot, "Kein Dateisystem auf dieser Disk: Boot: 3 Sektoren nach $0700"},
+        {"VTOC overwritten", &vtocGone, "Dateisystem: "},
+    };
+    writeBytes(pc.path(), "a.txt", toBytes("A"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image = writeBytes(disks.path(), "ODD.ATR", *c.bytes);
+        configureDisks();
+        startProgram();
+        window->useChangeDialogs(changeDialogs);
+        openImage("ODD.ATR");
+        EXPECT_EQ(window->LabelPcFile->text(), "ODD.ATR");
+        EXPECT_EQ(window->LabelFree->text(), "–");
+        EXPECT_FALSE(window->statusBar()->isHidden());
+        const std::string status = window->StatusDisk->text().toStdString();
+        EXPECT_EQ(status.rfind("Keine Änderungen an dieser Diskette: " + std::string(c.says), 0),
+                  0u)
+            << status;
+        for (auto act : {ChangeAct::CopyIn, ChangeAct::CopyFolderIn, ChangeAct::Delete,
+                         ChangeAct::Rename, ChangeAct::Lock, ChangeAct::NewFolder})
+            EXPECT_FALSE(window->changeAction(act)->isEnabled());
+        if (window->AtariList->count() > 0) {
+            clickRow(window->AtariList, 0);
+            EXPECT_FALSE(window->changeAction(ChangeAct::Delete)->isEnabled());
+        }
+        // A drop is refused in the same words before anything is asked; asked for all the same,
+        // a delete asks nothing.
+        dialogs.messages.clear();
+        drop({pc.path() / "a.txt"});
+        window->runChange([](app::DiskChanges& ch) { ch.deleteEntry(); });
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, status);
+        EXPECT_TRUE(dialogs.inputs.empty());
+        EXPECT_EQ(fileBytes(image), *c.bytes);
+        // A disk KORVEL can change hides the line again.
+        writeBytes(disks.path(), "WORK.ATR", makeDisk(disk::DosKind::Dos2));
+        window->FormActivate();
+        openImage("WORK.ATR");
+        EXPECT_TRUE(window->statusBar()->isHidden());
+        EXPECT_NE(window->LabelFree->text(), "–");
+        window->close();
+        window.reset();
+    }
+}
+
+// Real disks: SpartaDOS with 512-byte sectors gets the SpartaDOS message every SpartaDOS disk
+// gets; a KBoot disk is named with its loader, in English too.
+TEST_F(DiskChangeTest, RealDisksAreToldApartAsKorvelCliTellsThem) {
+    KORVEL_REQUIRE_TESTDATA();
+    fs::copy_file(testdataDir() / "images" / "xedisk_epi.atr", disks.path() / "EPI.ATR");
+    fs::copy_file(testdataDir() / "images" / "atrcopy_kboot_test1.atr", disks.path() / "KB.ATR");
+    configureDisks("en");
+    startProgram();
+    openImage("EPI.ATR");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, programm().sprache.tx(lang::H_MSG_ROWS, 1));
+    EXPECT_EQ(window->AtariList->count(), 0);
+    EXPECT_TRUE(window->statusBar()->isHidden());
+    openImage("KB.ATR");
+    EXPECT_EQ(window->LabelFree->text(), "–");
+    const std::string status = window->StatusDisk->text().toStdString();
+    EXPECT_EQ(status.rfind("This disk cannot be changed: No file system on this disk", 0), 0u)
+        << status;
+    EXPECT_NE(status.find("loader: KBOOT, program of"), std::string::npos) << status;
+    EXPECT_EQ(window->StaticFree->text(), "free:");
 }
 
 // What DOS refuses is refused before the question (or greyed): a folder on a DOS 2 disk, a
@@ -685,6 +867,7 @@ TEST_F(DiskChangeTest, FreeSectorsAndSingularTexts) {
     drop({pc.path() / "big.dat"});
     EXPECT_EQ(window->LabelFree->text(), QString::number(freeNow()));
     EXPECT_EQ(window->StaticFree->text(), "Frei:");
+    EXPECT_TRUE(window->statusBar()->isHidden());
 
     writeBytes(pc.path(), "readme.txt", toBytes("NEW"));
     dialogs.messages.clear();

@@ -2,6 +2,7 @@
 #include <QScrollBar>
 
 #include "main_window_fixture.h"
+#include "support/sparta_image_builder.h"
 
 namespace korvel::test {
 namespace {
@@ -160,6 +161,72 @@ TEST(FolderPaths, RootAndParents) {
     EXPECT_EQ(app::chosenWorkDir("/data/"), "/data/");
     EXPECT_EQ(app::folderLabel("/data/"), "/data");
     EXPECT_EQ(app::folderLabel("/"), "/");
+}
+
+// Down onto an image that gives a box (unreadable, SpartaDOS): the specified box and row 0
+// again, and the next Down goes on past that image instead of back onto it.
+TEST_F(MainWindowTest, ArrowKeysGetPastAnImageWithABox) {
+    for (const char* name : {"A.ATR", "C.ATR"}) {
+        DiskImageBuilder b(720, 128);
+        b.addFile("X", "TXT", std::string_view("x"));
+        b.writeAtr(disks.path(), name);
+    }
+    for (const bool sparta : {false, true}) {
+        SCOPED_TRACE(sparta);
+        if (sparta)
+            SpartaImageBuilder(720, 128).writeAtr(disks.path(), "BAD.ATR");
+        else
+            writeBytes(disks.path(), "BAD.ATR", std::vector<uint8_t>(10, 'x'));
+        configureDisks();
+        auto& w = startProgram();
+        ASSERT_EQ(w.PcList->item(2)->text().left(7), "BAD.ATR");  // below "[..]" and A.ATR
+        clickRow(w.PcList, 1);
+        w.PcList->setFocus();
+        dialogs.messages.clear();
+        pressKey(w.PcList, Qt::Key_Down);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(w.PcList->currentRow(), 0);
+        pressKey(w.PcList, Qt::Key_Down);
+        EXPECT_EQ(w.PcList->currentRow(), 3);
+        EXPECT_EQ(w.LabelPcFile->text(), "C.ATR");
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+        // Up onto it from below, then Up again: on to the image above it.
+        pressKey(w.PcList, Qt::Key_Up);
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(w.PcList->currentRow(), 0);
+        pressKey(w.PcList, Qt::Key_Up);
+        EXPECT_EQ(w.PcList->currentRow(), 1);
+        EXPECT_EQ(w.LabelPcFile->text(), "A.ATR");
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        window->close();
+        window.reset();
+    }
+}
+
+// A long image name gives up its middle; its size stays in the size column, pixel for pixel
+// where the size of a short name's row is.
+TEST_F(MainWindowTest, LongImageNamesKeepTheSizeColumn) {
+    DiskImageBuilder(720, 128).writeAtr(disks.path(), "A.ATR");
+    DiskImageBuilder(720, 128).writeAtr(disks.path(),
+                                        "B_a_very_long_name_for_a_disk_image_of_games.ATR");
+    configureDisks();
+    auto& w = startProgram();
+    ASSERT_EQ(w.PcList->count(), 3);
+    w.PcList->selectRow(-1);
+    QApplication::processEvents();
+    const QImage shot = w.PcList->viewport()->grab().toImage();
+    const QFontMetrics metrics(w.PcList->font());
+    const QRect shortRow = w.PcList->visualItemRect(w.PcList->item(1));
+    const QRect longRow = w.PcList->visualItemRect(w.PcList->item(2));
+    ASSERT_GT(metrics.horizontalAdvance(w.PcList->item(2)->text()), shortRow.width());
+    // From a little before the size column to the row's end.
+    const int from = metrics.horizontalAdvance(QString(20, ' '));
+    const QRect sizeArea(from, 0, shortRow.width() - from, shortRow.height());
+    EXPECT_EQ(shot.copy(sizeArea.translated(shortRow.topLeft())),
+              shot.copy(sizeArea.translated(longRow.topLeft())));
+    // The name's start and end are both shown.
+    EXPECT_NE(shot.copy(QRect(0, 0, from, shortRow.height()).translated(longRow.topLeft())),
+              shot.copy(QRect(0, 0, from, shortRow.height()).translated(shortRow.topLeft())));
 }
 
 }  // namespace

@@ -26,6 +26,38 @@ TEST_F(MainWindowTest, FirstStartWritesTheDefaultsAndListsNothing) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// 1024 x 768 at scale factor 2 leaves 512 x 384 (less a panel), 1280 x 900 leaves 640 x 450:
+// the window opens within the screen and every control of it can be reached; the file-class
+// field shows its longest text whole.
+TEST_F(MainWindowTest, ASmallScreenKeepsEveryControlOnIt) {
+    configureDisks();
+    auto& w = startProgram();
+    EXPECT_EQ(w.size(), QSize(640, 480));
+    EXPECT_EQ(w.pos(), QPoint(20, 20));
+    for (const QRect area : {QRect(0, 0, 640, 450), QRect(0, 24, 512, 360)}) {
+        SCOPED_TRACE(area.height());
+        w.fitTo(area);
+        QApplication::processEvents();
+        const QRect window(w.pos(), w.size());
+        EXPECT_TRUE(area.contains(window.adjusted(0, 0, 8, 32)))
+            << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
+        EXPECT_LE(w.minimumSizeHint().width(), area.width());
+        EXPECT_LE(w.minimumSizeHint().height(), area.height());
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 w.LabelPcDirectory, w.LabelPcFile, w.LabelSekLn, w.StaticFree, w.LabelFree,
+                 w.PcList, w.AtariList, w.SortTabSet, w.LabelAtariFile, w.LabelFileTyp,
+                 w.StaticText[7], w.Edit1}) {
+            const QRect r(control->mapTo(&w, QPoint()), control->size());
+            EXPECT_TRUE(QRect(QPoint(), w.size()).contains(r) && r.width() > 0 && r.height() > 0)
+                << control->objectName().toStdString() << " " << r.x() << "," << r.y() << " "
+                << r.width() << "x" << r.height();
+        }
+    }
+    QFont bold = w.LabelFileTyp->font();
+    EXPECT_GE(w.LabelFileTyp->contentsRect().width() - 4,
+              QFontMetrics(bold).horizontalAdvance("Atari-Basic-File"));
+}
+
 TEST_F(MainWindowTest, StoredFolderIsListedWithItsFirstRowSelected) {
     DiskImageBuilder(720, 128).writeAtr(disks.path(), "B.ATR");
     DiskImageBuilder(720, 128).writeXfd(disks.path(), "A.XFD");

@@ -1,12 +1,12 @@
 // korvel-cli boot-disk: a new disk that boots straight into a binary load file. The program is
 // an ordinary file of the disk; the boot loader in sectors 1-3 loads and runs it.
-#include <array>
 #include <filesystem>
 
 #include "cli/jobs/blank_disk.h"
 #include "cli/jobs/image_change.h"
 #include "cli/texts/boot_report.h"
 #include "common/io_error.h"
+#include "disk/boot/boot_disk_formats.h"
 #include "disk/host/file_io.h"
 #include "platform/io_error_box.h"
 
@@ -21,9 +21,6 @@ struct BootDiskOptions : ChangeOptions {
     int32_t sectorSize = 128;
     std::string name;
 };
-
-// Without --format: the first of these the program fits on.
-constexpr std::array<const char*, 3> AUTO_FORMATS = {"dos2-sd", "dos25-ed", "dos2-dd"};
 
 struct Attempt {
     std::optional<disk::DiskEditor> editor;
@@ -52,7 +49,9 @@ int runBootDisk(CliSession& session, const BootDiskOptions& o) {
         platform::IO_FEHLER(session.dialogs, common::ioCodeFromErrno(err));
         return EXIT_ERROR;
     }
-    std::vector<std::string> formats(AUTO_FORMATS.begin(), AUTO_FORMATS.end());
+    // Without --format: the first of the boot-disk formats the program fits on.
+    std::vector<std::string> formats;
+    for (const disk::BootDiskFormat& f : disk::BOOT_DISK_FORMATS) formats.emplace_back(f.key);
     if (!o.format.empty()) formats = {o.format};
     Attempt a;
     for (const std::string& format : formats) {

@@ -1,6 +1,7 @@
 // korvel-cli get: the raw bytes of an Atari file, any length (or with --boot the boot sectors).
 #include "cli/cli_session.h"
 #include "cli/commands/boot_views.h"
+#include "cli/jobs/deleted_lookup.h"
 #include "cli/output/cli_output.h"
 
 namespace korvel::cli::inline commands {
@@ -12,12 +13,41 @@ struct GetOptions {
     std::string atariPath;  // with --boot: the output file
     std::string output;
     bool boot = false;
+    bool deleted = false;
     CLI::Option* pathOption = nullptr;
 };
+
+// A deleted file's bytes, as far as its chain is provably its own: written out even when that
+// is only a part of it (which is then no success), never linked back into the disk.
+int runGetDeleted(CliSession& session, const GetOptions& o) {
+    if (!session.openImage(o.image)) return EXIT_ERROR;
+    const DeletedLookup lookup = lookUpDeleted(session.disk());
+    const auto found = deletedNamed(lookup, o.atariPath);
+    if (found.empty()) {
+        session.reportError(doctorCliText(session, DC_NO_DELETED), o.atariPath);
+        return EXIT_ERROR;
+    }
+    const disk::DeletedFile& f = *found.front();
+    if (f.sectors.empty()) {
+        session.reportError(doctorCliText(session, DC_NOTHING_TO_WRITE), f.path);
+        return EXIT_ERROR;
+    }
+    const std::vector<uint8_t> bytes = disk::deletedFileBytes(session.disk(), f);
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!writeOutput(session, o.output, view)) return EXIT_ERROR;
+    if (f.recovery == disk::Recovery::Whole) return EXIT_OK;
+    const std::string why = stopText(session, lookup, f);
+    session.reportError(doctorCliText(session, DC_PARTIAL_WRITTEN, std::to_string(f.sectors.size()),
+                                      std::to_string(f.count)) +
+                            (why.empty() ? "" : ", " + why),
+                        f.path);
+    return EXIT_ERROR;
+}
 
 int runGet(CliSession& session, const GetOptions& o) {
     if (o.boot) return runBootGet(session, o.image, o.output.empty() ? o.atariPath : o.output);
     if (o.pathOption->count() == 0) throw CLI::RequiredError("ATARIPATH");
+    if (o.deleted) return runGetDeleted(session, o);
     if (!session.selectFile(o.image, o.atariPath)) return EXIT_ERROR;
     bool complete = true;
     const std::vector<uint8_t> bytes =
@@ -40,6 +70,8 @@ void registerGetCommand(CLI::App& app, CliSession& session) {
                             "The file, e.g. GAMES>PACMAN.COM (with --boot: the file to write)");
         cmd->add_option("-o,--output", get->output, "Write to this file instead of stdout");
         cmd->add_flag("--boot", get->boot, "Write the bytes the OS loads at boot (sectors 1..N)");
+        cmd->add_flag("--deleted", get->deleted,
+                      "ATARIPATH is a deleted file: write what of it is surely left");
     }
 }
 

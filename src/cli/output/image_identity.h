@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli_session.h"
+#include "disk/probe/identity_words.h"
 
 namespace korvel::cli::inline output {
 
@@ -33,10 +34,8 @@ std::string fileSystemText(CliSession& session);
 // 19 sectors to $0700-$0FFF, ..." (with the loader's program when there is one).
 std::string noFileSystemText(CliSession& session);
 
-// Text with %1, %2, ... replaced by `values` in order.
-std::string filledText(std::string_view text, const std::vector<std::string>& values);
-
-// "$0700" (four hex digits).
-std::string hexWord(uint32_t value);
+// Text with %1, %2, ... replaced by `values` in order; "$0700" (four hex digits).
+using disk::filledText;
+using disk::hexWord;
 
 }  // namespace korvel::cli::inline output

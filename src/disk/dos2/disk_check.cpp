@@ -15,7 +15,7 @@ namespace korvel::disk::inline dos2 {
 
 namespace {
 
-constexpr int32_t NOBODY = -1;
+constexpr int32_t NOBODY = HOLDER_NOBODY;
 constexpr int32_t BOOT_SECTORS = 3;
 constexpr int32_t DIRECTORY_SECTORS = 8;  // a MyDOS subdirectory, like the root, has eight
 constexpr int32_t FILE_NUMBERS = 64;      // six bits of the first link byte
@@ -23,19 +23,21 @@ constexpr int32_t VTOC1_LAST = 719;       // DOS 2.5: last sector of sector 360'
 
 // Holders of sectors: a file entry's index, or one of these for the system areas and the
 // directories (directory d is DIRECTORY_HOLDER - d).
-constexpr int32_t BOOT_HOLDER = -2;
-constexpr int32_t VTOC_HOLDER = -3;
-constexpr int32_t DIRECTORY_HOLDER = -4;
+constexpr int32_t BOOT_HOLDER = HOLDER_BOOT;
+constexpr int32_t VTOC_HOLDER = HOLDER_VTOC;
+constexpr int32_t DIRECTORY_HOLDER = HOLDER_DIRECTORY;
 constexpr std::size_t NOT_LISTED = SIZE_MAX;
 
 class Checker {
 public:
-    explicit Checker(const AtariDisk& disk)
+    explicit Checker(const AtariDisk& disk, SectorHolders* holders = nullptr)
         : disk_(disk),
+          holders_(holders),
           claimed_(static_cast<std::size_t>(std::max(disk.SEK_MAX, 0)) + 1, false),
           chains_(disk),
           listBudget_(4 * (int64_t{std::max(disk.SEK_MAX, 0)} + 1)) {
         owner_.resize(claimed_.size());
+        if (holders_) holders_->shared.assign(claimed_.size(), false);
     }
 
     CheckReport run() {
@@ -56,6 +58,12 @@ public:
         for (Finding& f : bootSectorFindings(disk_, tree_)) add(std::move(f));
         checkBitmap();
         summariseRepeats();
+        if (holders_) {
+            holders_->tree = std::move(tree_);
+            holders_->vtoc = std::move(vtoc_);
+            holders_->claimed = std::move(claimed_);
+            holders_->owner = std::move(owner_);
+        }
         return std::move(report_);
     }
 
@@ -67,6 +75,7 @@ private:
     };
 
     const AtariDisk& disk_;
+    SectorHolders* holders_;  // the table handed out at the end, when asked for
     DirectoryTree tree_;
     VtocBitmap vtoc_;
     CheckReport report_;
@@ -81,6 +90,7 @@ private:
     std::map<int64_t, Sharing> sharing_;  // joined sector * 2 + (mask 255) -> entries
     std::map<FindingKind, int32_t> listed_;
     std::map<FindingKind, int32_t> unlisted_;
+    std::vector<bool> tailMarked_[2];  // per link mask: shared tails marked in holders_
 
     bool onDisk(int64_t s) const { return s >= 1 && s <= disk_.SEK_MAX; }
 
@@ -129,6 +139,7 @@ private:
             return;
         }
         if (owner == holder) return;
+        if (holders_) holders_->shared[static_cast<std::size_t>(s)] = true;
         auto [it, added] = crossLinks_.try_emplace({owner, holder}, NOT_LISTED);
         if (added && room(FindingKind::CrossLink)) {
             it->second = report_.findings.size();
@@ -281,6 +292,7 @@ private:
     void shareChain(int32_t index, int32_t joined, uint8_t mask) {
         auto [it, added] = sharing_.try_emplace(int64_t{joined} * 2 + (mask == 255 ? 1 : 0));
         Sharing& s = it->second;
+        if (added && holders_) markShared(joined, mask);
         if (!added) {
             if (s.finding)
                 ++s.more;
@@ -299,6 +311,18 @@ private:
         report_.findings.push_back({FindingKind::CrossLink, tree_.displayPath(index),
                                     holderName(ownerOf(joined)), listShared(joined, mask), 0,
                                     chains_.tail(joined, mask).length});
+    }
+
+    // The table's sectors from `joined` on are held twice. A tail marked before ends the walk:
+    // the rest of it was marked with it, so every sector is walked once.
+    void markShared(int32_t joined, uint8_t mask) {
+        std::vector<bool>& done = tailMarked_[mask == 255 ? 1 : 0];
+        if (done.empty()) done.assign(claimed_.size(), false);
+        for (int32_t s = joined; onDisk(s) && !done[static_cast<std::size_t>(s)];
+             s = chains_.next(s, mask)) {
+            done[static_cast<std::size_t>(s)] = true;
+            holders_->shared[static_cast<std::size_t>(s)] = true;
+        }
     }
 
     // The shared sectors from `joined` on, as far as the listing budget goes.
@@ -362,6 +386,11 @@ private:
 
 CheckReport checkDisk(const AtariDisk& disk) {
     return Checker(disk).run();
+}
+
+CheckReport checkDisk(const AtariDisk& disk, SectorHolders& holders) {
+    holders = SectorHolders{};
+    return Checker(disk, &holders).run();
 }
 
 }  // namespace korvel::disk::inline dos2

@@ -19,6 +19,8 @@
 
 #include "disk/atari_disk.h"
 #include "disk/dos2/directory_walk.h"
+#include "disk/dos2/vtoc_bitmap.h"
+#include "disk/image/large_buffer.h"
 
 namespace korvel::disk::inline dos2 {
 
@@ -84,6 +86,35 @@ struct CheckReport {
 
 // Checks the open disk (after SEKFORMAT and LESEPCFILE); never changes it.
 CheckReport checkDisk(const AtariDisk& disk);
+
+// Holders of sectors in SectorHolders: a file entry's index in the tree, or one of these for
+// the system areas and the directories (directory d is HOLDER_DIRECTORY - d).
+inline constexpr int32_t HOLDER_NOBODY = -1;
+inline constexpr int32_t HOLDER_BOOT = -2;
+inline constexpr int32_t HOLDER_VTOC = -3;
+inline constexpr int32_t HOLDER_DIRECTORY = -4;
+
+// Who holds each sector, as the check found it: the table its findings come from, kept for the
+// sector map and the search for deleted files.
+struct SectorHolders {
+    DirectoryTree tree;
+    VtocBitmap vtoc;
+    std::vector<bool> claimed;    // index = sector number, 0..SEK_MAX
+    ZeroedVector<int32_t> owner;  // the first holder of a claimed sector
+    std::vector<bool> shared;     // claimed by a second holder too (a cross-link)
+
+    int32_t holderOf(int32_t s) const {
+        const auto i = static_cast<std::size_t>(s);
+        return s >= 0 && i < claimed.size() && claimed[i] ? owner[i] : HOLDER_NOBODY;
+    }
+    bool isShared(int32_t s) const {
+        return s >= 0 && static_cast<std::size_t>(s) < shared.size() &&
+               shared[static_cast<std::size_t>(s)];
+    }
+};
+
+// checkDisk, and the holder table it was built from in `holders`.
+CheckReport checkDisk(const AtariDisk& disk, SectorHolders& holders);
 
 // The findings about DOS 2.0S / 2.5 / MyDOS boot sectors and the DOS.SYS they load. The
 // writer's check leaves them out (see disk_edit_check.h): DOS itself writes, deletes and

@@ -116,6 +116,11 @@ public:
     EditError rename(std::string_view path, const AtariName& newName, EditDone* done = nullptr);
     // Sets or clears the locked flag of a file.
     EditError setLocked(std::string_view path, bool locked, EditDone* done = nullptr);
+    // Brings back the deleted entry (flag 0x80) in slot `slot` of the directory at `dirPath` as
+    // a file, named `newName` when given: only when its whole chain is provably its own and
+    // free (see doctor/deleted_files.h), Damaged otherwise. Its sectors are marked in use.
+    EditError undelete(std::string_view dirPath, int32_t slot, const AtariName* newName,
+                       EditDone* done = nullptr);
     // MyDOS: a new empty subdirectory of eight contiguous sectors, at most MAX_DIRECTORY_DEPTH
     // levels below the root (as deep as the listing reaches).
     EditError makeDirectory(std::string_view path, EditDone* done = nullptr);
@@ -239,6 +244,7 @@ private:
     void repairHeader(std::vector<RepairChange>& out);
     void repairBitmap(bool keepLost, const std::vector<bool>& kept, std::vector<RepairChange>& out);
     uint8_t fileFlag(const std::vector<int32_t>& sectors) const;
+    std::vector<int32_t> deletedChain(int32_t slot, int32_t start, int32_t count) const;
 };
 
 }  // namespace korvel::disk::inline dos2

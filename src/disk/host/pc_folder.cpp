@@ -19,7 +19,6 @@ namespace {
 constexpr int ATTR_READ_ONLY = 1;
 constexpr int ATTR_HIDDEN = 2;
 constexpr int ATTR_DIRECTORY = 16;
-constexpr std::size_t PC_LINE_WIDTH = 21;
 
 struct Groups {
     std::vector<PFILES> folders, atr, xfd;

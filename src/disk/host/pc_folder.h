@@ -26,6 +26,9 @@ struct PcFolder {
     std::vector<std::string> ZEIGEPCFILES(int32_t LAENGE) const;
 };
 
+// Characters before an image's size in its list line (the size column).
+inline constexpr std::size_t PC_LINE_WIDTH = 21;
+
 // One PC list line: a folder's NAME; an image's NAME padded with spaces to 21 characters (UTF-8
 // characters, not bytes, so the sizes line up in the list), at least one space, and its size.
 std::string pcListLine(const PFILES& entry);

@@ -1,8 +1,8 @@
-#include "cli/texts/identity_texts.h"
+#include "lang/identity_texts.h"
 
-namespace korvel::cli::inline texts {
+namespace korvel::lang {
 
-const std::array<lang::TextRow, 29> IDENTITY_ROWS = {{
+const std::array<TextRow, 29> IDENTITY_ROWS = {{
     {"Container", "container"},
     {"Dateisystem", "file system"},
     {"Boot", "boot"},
@@ -43,4 +43,4 @@ const std::array<lang::TextRow, 29> IDENTITY_ROWS = {{
      "The name says packed, but a plain ATR would be written: choose a name ending in .atr"},
 }};
 
-}  // namespace korvel::cli::inline texts
+}  // namespace korvel::lang
