@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include "catalogue/catalogue_schema.h"
+#include "catalogue/system_libraries.h"
+#include "disk/containers/system_libraries.h"
 #include "platform/image_file.h"
 
 namespace korvel::catalogue {
@@ -19,7 +21,21 @@ DbStatus openStatus(int rc, sqlite3* db) {
     return s;
 }
 
+// The libraries an index run or a search calls, opened now so that a system without one gets
+// the catalogue's message with the loader's words instead of an end in the middle of a run.
+bool librariesReady(DbStatus& status) {
+    for (common::LazyLibrary* library :
+         {&sqliteLibrary(), &nettleLibrary(), &disk::zlibLibrary()}) {
+        if (!library->ready()) {
+            status = {DbError::CannotOpen, library->why()};
+            return false;
+        }
+    }
+    return true;
+}
+
 sqlite3* openHandle(const std::string& path, int flags, DbStatus& status) {
+    if (!librariesReady(status)) return nullptr;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -52,6 +68,7 @@ bool isEmptyFile(const std::string& path) {
 }  // namespace
 
 Database::~Database() {
+    prepared_.clear();  // finalized before the database closes
     if (inTransaction_) rollback();
     sqlite3_close(db_);
 }
@@ -149,9 +166,11 @@ std::unique_ptr<Database> Database::openForWriting(const std::string& path, DbSt
     if (handle == nullptr) return nullptr;
     std::unique_ptr<Database> db(new Database(handle, path));
     db->writing_ = true;
-    // A run keeps its changes in memory until the commit (up to 256 MiB, some 150,000 images):
-    // spilling them to the file earlier would lock out every search for the rest of the run.
-    if (!db->exec("PRAGMA cache_size = -262144", status)) return nullptr;
+    // A run keeps its changes in memory up to 48 MiB (some 25,000 images), so that searches go
+    // on beside it; past that it writes them to the file as it goes (still inside the one
+    // transaction, which the journal undoes on failure): a run's memory stays bounded whatever
+    // the collection's size, and searches report the catalogue busy until such a large run ends.
+    if (!db->exec("PRAGMA cache_size = -49152", status)) return nullptr;
     if (!db->exec("BEGIN IMMEDIATE", status)) return nullptr;
     db->inTransaction_ = true;
     status = db->identify();
@@ -177,6 +196,15 @@ void Database::rollback() {
     if (!inTransaction_) return;
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
+}
+
+Statement& Database::prepared(const char* sql) const {
+    std::unique_ptr<Statement>& kept = prepared_[sql];
+    if (kept && kept->ok())
+        kept->reset();
+    else
+        kept = std::make_unique<Statement>(*this, sql);
+    return *kept;
 }
 
 Statement::Statement(const Database& db, const char* sql) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace korvel::catalogue {
 
@@ -64,6 +65,11 @@ public:
 
     // Runs SQL without results; false with `status` on an error.
     bool exec(const char* sql, DbStatus& status);
+    // The statement of `sql`, prepared the first time and kept for the next call with the same
+    // text (reset, bindings cleared): an index run stores thousands of rows through the same
+    // few statements, and preparing each anew cost a fifth of the run. Valid while the
+    // database is open; a caller that stops before the last row resets it.
+    Statement& prepared(const char* sql) const;
     sqlite3* handle() const { return db_; }
     // The status for SQLite's result code `rc` (SQLITE_CORRUPT -> Damaged, ...).
     DbStatus statusOf(int rc) const;
@@ -73,6 +79,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     bool inTransaction_ = false;
+    mutable std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
     bool writing_ = false;  // opened by an index run: failed I/O is a failed write
     // Reads application_id and user_version: None for a catalogue, Missing for a file still
     // empty or a catalogue whose first write was cut short (no schema), the cause otherwise.

@@ -1,10 +1,12 @@
 #include "catalogue/catalogue_index.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 
@@ -40,16 +42,29 @@ std::optional<FileStamp> stampOf(const std::string& path) {
                      static_cast<int64_t>(st.st_ino)};
 }
 
-std::vector<uint8_t> wholeFile(const std::string& path, int64_t size) {
-    if (const auto inArchive = disk::splitIndexPath(path))
-        return disk::readImageInArchive(*inArchive).bytes;
-    std::vector<uint8_t> bytes;
-    if (size > IMAGE_READ_LIMIT) return bytes;
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return bytes;
+// The first `size` bytes of the file (fewer when it is shorter now or cannot be read; none
+// past IMAGE_READ_LIMIT), read into `buffer`, which the run keeps for every image: a new buffer
+// per image cost more in page faults and returned memory than the digests of its bytes.
+std::span<const uint8_t> wholeFile(const std::string& path, int64_t size,
+                                   std::vector<uint8_t>& buffer) {
+    if (const auto inArchive = disk::splitIndexPath(path)) {
+        buffer = disk::readImageInArchive(*inArchive).bytes;
+        return {buffer.data(), buffer.size()};
+    }
+    if (size > IMAGE_READ_LIMIT || size <= 0) return {};
+    const auto want = static_cast<std::size_t>(size);
+    if (buffer.size() < want) buffer.resize(want);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, buffer.data() + got, want - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return {buffer.data(), got};
 }
 
 bool below(const std::string& path, const std::vector<std::string>& roots) {
@@ -126,6 +141,7 @@ bool indexImages(const Database& db, const Walked& w, const IndexProgressFn& pro
                  IndexOutcome& out) {
     std::map<std::string, StoredImage> stored = storedImages(db, out.status);
     if (!out.status.ok()) return false;
+    std::vector<uint8_t> buffer;
     for (std::size_t i = 0; i < w.images.size(); ++i) {
         const std::string& path = w.images[i];
         if (progress && !progress({i, w.images.size(), path})) {
@@ -140,7 +156,7 @@ bool indexImages(const Database& db, const Walked& w, const IndexProgressFn& pro
             stored.erase(it);
             continue;
         }
-        const ImageRecord record = scanImage(path, *stamp, wholeFile(path, stamp->size));
+        const ImageRecord record = scanImage(path, *stamp, wholeFile(path, stamp->size, buffer));
         if (!storeImage(db, record, out.status)) return false;
         ++out.read;
         if (it != stored.end()) stored.erase(it);

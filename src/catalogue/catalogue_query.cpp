@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace korvel::catalogue {
 
@@ -140,29 +141,84 @@ std::vector<FindHit> findInCatalogue(const Database& db, const FindQuery& q, DbS
     return hits;
 }
 
+namespace {
+
+// The duplicate search reads each table once in its own order and groups the rows here: walking
+// an index in SHA-1 order reads a table page per row, which grows faster than the collection
+// once the catalogue outgrows SQLite's cache.
+
+// Images with the same SHA-1, each group in path order, the groups in SHA-1 order.
+std::vector<std::vector<std::string>> identicalImages(const Database& db, DbStatus& status) {
+    std::unordered_map<std::string, std::vector<std::string>> bySha1;
+    Statement s(db, "SELECT sha1, path FROM images WHERE sha1 <> ''");
+    while (s.step()) bySha1[s.text(0)].push_back(s.text(1));
+    if (s.rc() != SQLITE_DONE) status = db.statusOf(s.rc());
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (auto& [sha1, paths] : bySha1)
+        if (paths.size() > 1) groups.emplace_back(sha1, std::move(paths));
+    std::sort(groups.begin(), groups.end());
+    std::vector<std::vector<std::string>> out;
+    for (auto& [sha1, paths] : groups) {
+        std::sort(paths.begin(), paths.end());
+        out.push_back(std::move(paths));
+    }
+    return out;
+}
+
+struct FileRow {
+    int64_t imageId = 0;
+    int64_t size = 0;
+    std::string path;
+};
+
+// Non-empty files with the same SHA-1 on more than one image, each group in the order of image
+// path and file path, the groups in SHA-1 order.
+std::vector<FileGroup> filesOnSeveralImages(const Database& db, DbStatus& status) {
+    std::unordered_map<std::string, std::vector<FileRow>> bySha1;
+    Statement s(db, "SELECT sha1, image_id, size, path FROM files WHERE size > 0");
+    while (s.step()) bySha1[s.text(0)].push_back({s.integer(1), s.integer(2), s.text(3)});
+    if (s.rc() != SQLITE_DONE && status.ok()) status = db.statusOf(s.rc());
+    std::vector<std::pair<std::string, std::vector<FileRow>>> groups;
+    std::unordered_map<int64_t, std::string> imagePaths;
+    for (auto& [sha1, rows] : bySha1) {
+        const int64_t first = rows.front().imageId;
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&](const FileRow& r) { return r.imageId != first; }))
+            continue;
+        for (const FileRow& r : rows) imagePaths.emplace(r.imageId, std::string());
+        groups.emplace_back(sha1, std::move(rows));
+    }
+    bySha1.clear();
+    Statement images(db, "SELECT id, path FROM images");
+    while (images.step())
+        if (const auto it = imagePaths.find(images.integer(0)); it != imagePaths.end())
+            it->second = images.text(1);
+    if (images.rc() != SQLITE_DONE && status.ok()) status = db.statusOf(images.rc());
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FileGroup> out;
+    for (auto& [sha1, rows] : groups) {
+        std::vector<std::pair<std::pair<std::string, std::string>, int64_t>> places;
+        for (FileRow& r : rows) {
+            const std::string& image = imagePaths[r.imageId];
+            if (!image.empty()) places.push_back({{image, std::move(r.path)}, r.size});
+        }
+        if (places.empty()) continue;  // only files of a vanished image row
+        std::sort(places.begin(), places.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        FileGroup g{sha1, places.front().second, {}};
+        for (auto& [place, size] : places) g.places.push_back(std::move(place));
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+}  // namespace
+
 Duplicates findDuplicates(const Database& db, DbStatus& status) {
     Duplicates d;
-    Statement images(db,
-                     "SELECT sha1, path FROM images WHERE sha1 IN (SELECT sha1 FROM images "
-                     "WHERE sha1 <> '' GROUP BY sha1 HAVING count(*) > 1) ORDER BY sha1, path");
-    std::string last;
-    while (images.step()) {
-        if (d.images.empty() || images.text(0) != last) d.images.emplace_back();
-        last = images.text(0);
-        d.images.back().push_back(images.text(1));
-    }
-    if (images.rc() != SQLITE_DONE) status = db.statusOf(images.rc());
-    Statement files(db,
-                    "SELECT f.sha1, f.size, i.path, f.path FROM files f "
-                    "JOIN images i ON i.id = f.image_id WHERE f.size > 0 AND f.sha1 IN "
-                    "(SELECT sha1 FROM files WHERE size > 0 GROUP BY sha1 "
-                    "HAVING count(DISTINCT image_id) > 1) ORDER BY f.sha1, i.path, f.path");
-    while (files.step()) {
-        if (d.files.empty() || d.files.back().sha1 != files.text(0))
-            d.files.push_back({files.text(0), files.integer(1), {}});
-        d.files.back().places.emplace_back(files.text(2), files.text(3));
-    }
-    if (files.rc() != SQLITE_DONE && status.ok()) status = db.statusOf(files.rc());
+    d.images = identicalImages(db, status);
+    d.files = filesOnSeveralImages(db, status);
     std::stable_sort(d.images.begin(), d.images.end(),
                      [](const auto& a, const auto& b) { return a.size() > b.size(); });
     std::stable_sort(d.files.begin(), d.files.end(), [](const FileGroup& a, const FileGroup& b) {

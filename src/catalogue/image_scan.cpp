@@ -30,10 +30,22 @@ bool isXfdName(const std::string& path) {
     return path.size() >= 4 && common::upperAscii(path.substr(path.size() - 4)) == ".XFD";
 }
 
+// Room kept for the records of the next image is given back past this size (a 16 MB disk).
+constexpr std::size_t KEPT_ROOM = std::size_t{1} << 20;
+
+std::optional<disk::DosKind> dosKind(std::span<const uint8_t> bytes, bool xfd) {
+    // One image's room kept for the next: an index run parses thousands of images of the same
+    // few sizes, and fresh room for each cost more in page faults than the parse.
+    thread_local disk::DiskImage image;
+    const auto kind =
+        disk::parseImageInto(bytes, xfd, image) ? disk::detectDos(image) : std::nullopt;
+    if (image.records.capacity() > KEPT_ROOM) image = {};
+    return kind;
+}
+
 // The DOS that wrote a DOS 2 style disk, as far as its VTOC tells it.
 std::string dosName(std::span<const uint8_t> bytes, bool xfd) {
-    const auto image = disk::parseImage(bytes, xfd);
-    const auto kind = image ? disk::detectDos(*image) : std::nullopt;
+    const auto kind = dosKind(bytes, xfd);
     if (!kind) return "DOS 2";
     switch (*kind) {
         case disk::DosKind::Dos2:

@@ -122,14 +122,18 @@ constexpr AtariSymbol SYMBOLS[] = {
 };
 // clang-format on
 
-// The table ordered by address (read and write names of one address stay in table order).
-const std::vector<AtariSymbol> SORTED = [] {
-    std::vector<AtariSymbol> v(std::begin(SYMBOLS), std::end(SYMBOLS));
-    std::stable_sort(v.begin(), v.end(), [](const AtariSymbol& a, const AtariSymbol& b) {
-        return a.address < b.address;
-    });
-    return v;
-}();
+// The table ordered by address (read and write names of one address stay in table order);
+// made when first looked up, not at every start of a program that may never disassemble.
+const std::vector<AtariSymbol>& sortedSymbols() {
+    static const std::vector<AtariSymbol> sorted = [] {
+        std::vector<AtariSymbol> v(std::begin(SYMBOLS), std::end(SYMBOLS));
+        std::stable_sort(v.begin(), v.end(), [](const AtariSymbol& a, const AtariSymbol& b) {
+            return a.address < b.address;
+        });
+        return v;
+    }();
+    return sorted;
+}
 
 bool accessMatches(Access a, bool write) {
     return a == Access::Both || (a == Access::Write) == write;
@@ -140,6 +144,7 @@ bool accessMatches(Access a, bool write) {
 const AtariSymbol* findAtariSymbol(uint16_t address, bool write, uint16_t& offset) {
     // Names start at most 38 bytes below the address (HATABS); look at those that can cover it.
     const AtariSymbol* best = nullptr;
+    const std::vector<AtariSymbol>& SORTED = sortedSymbols();
     auto it = std::upper_bound(SORTED.begin(), SORTED.end(), address,
                                [](uint16_t a, const AtariSymbol& s) { return a < s.address; });
     while (it != SORTED.begin()) {

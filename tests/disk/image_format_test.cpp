@@ -2,6 +2,9 @@
 // one shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "disk/image/disk_image.h"
 #include "support/disk_fixture.h"
 
 using namespace korvel;
@@ -139,4 +142,32 @@ TEST(ImageFormat, EnglishMessages) {
     f.disk.SEKFORMAT("X.XFD");
     ASSERT_EQ(f.dialogs.messages.size(), 1u);
     EXPECT_EQ(f.dialogs.messages[0].text, "Corrupt image file");
+}
+
+// An index run parses image after image into one DiskImage: what it gives must be what a fresh
+// parse gives, also where the room it takes back held another image's bytes (the second halves
+// of a short-boot image's boot records are zero), and a refused image leaves no sectors.
+TEST(ImageFormat, ParsingIntoReusedRoomGivesWhatAFreshParseGives) {
+    DiskImageBuilder dd(720, 256);
+    dd.addFile("SHORT", "TXT", "BOOT RECORDS STORED SHORT\x9b");
+    const std::vector<uint8_t> ddBytes = dd.atrBytes();  // sectors 1-3 stored with 128 bytes
+    std::vector<uint8_t> filler(ddBytes);
+    std::fill(filler.begin() + 16, filler.end(), 0xEE);  // every record byte non-zero
+
+    disk::DiskImage reused;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(disk::parseImageInto(filler, false, reused));
+        ASSERT_TRUE(disk::parseImageInto(ddBytes, false, reused));
+        const auto fresh = disk::parseImage(ddBytes, false);
+        ASSERT_TRUE(fresh);
+        EXPECT_TRUE(reused.shortBoot);
+        EXPECT_EQ(reused.sectorSize, fresh->sectorSize);
+        EXPECT_EQ(reused.sectorCount, fresh->sectorCount);
+        EXPECT_EQ(reused.header, fresh->header);
+        EXPECT_TRUE(std::equal(reused.records.begin(), reused.records.end(), fresh->records.begin(),
+                               fresh->records.end()));
+    }
+    EXPECT_FALSE(disk::parseImageInto(std::vector<uint8_t>(1000, 0x96), false, reused));
+    EXPECT_EQ(reused.sectorCount, 0);
+    EXPECT_TRUE(reused.sector(1).empty());
 }

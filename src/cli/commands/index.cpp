@@ -2,6 +2,8 @@
 // below the folders, their files, digests and texts) and takes in DAT files of known dumps.
 // Exit status 0 when everything was indexed, 1 when a folder, a DAT file or the catalogue
 // itself had a problem (reported on stderr; what could be done is kept).
+#include <malloc.h>
+
 #include "catalogue/catalogue_index.h"
 #include "cli/cli_session.h"
 #include "cli/jobs/batch.h"
@@ -36,6 +38,12 @@ std::string summary(const catalogue::IndexOutcome& out) {
 int runIndex(CliSession& session, const IndexOptions& o) {
     if (o.folders.empty() && (o.dats.empty() || o.db.empty()))
         throw CLI::RequiredError(o.dats.empty() ? "FOLDER" : "--db (with --dat and no FOLDER)");
+    // The run makes and frees the same few large blocks for every image (the disk's working
+    // copy, its tables): kept in the heap for the next image instead of handed back to the
+    // system after each one and faulted in afresh (the catalogue's own memory is bounded by
+    // its cache size).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     catalogue::IndexRequest request{o.folders, o.dats, o.db, hasImageExtension};
     const catalogue::IndexOutcome out = catalogue::runIndex(request);
     for (const catalogue::FolderProblem& p : out.folderProblems) reportFolder(session, p);

@@ -30,7 +30,12 @@ int64_t storedBytes(int32_t sectorSize, int32_t count, bool shortBoot) {
 // Stored bytes of the sectors into records of sectorSize (boot sectors of a short-boot image
 // into the first half of theirs, the rest of those records zero as fresh room is).
 void fillRecords(DiskImage& image, std::span<const uint8_t> stored) {
-    image.records.resize(static_cast<std::size_t>(image.sectorSize) * image.sectorCount);
+    const auto size = static_cast<std::size_t>(image.sectorSize) * image.sectorCount;
+    // Room taken back from an earlier image still holds its bytes (see ZeroBytes).
+    if (image.records.capacity() == 0)
+        image.records.resize(size);
+    else
+        image.records.assign(size, 0);
     std::size_t from = 0;
     for (int32_t s = 1; s <= image.sectorCount; ++s) {
         const auto n = static_cast<std::size_t>(image.storedSize(s));
@@ -83,8 +88,11 @@ bool xfdHolds(int32_t sectorSize, int32_t sectorCount) {
     });
 }
 
-std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
-    DiskImage image;
+bool parseImageInto(std::span<const uint8_t> bytes, bool xfd, DiskImage& image) {
+    ZeroBytes room = std::move(image.records);
+    room.clear();
+    image = DiskImage{};
+    image.records = std::move(room);
     if (xfd) {
         image.container = Container::Xfd;
         for (const XfdGeometry& g : XFD_GEOMETRIES)
@@ -92,24 +100,30 @@ std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
                 image.sectorSize = g.sectorSize;
                 image.sectorCount = g.sectors;
                 fillRecords(image, bytes);
-                return image;
+                return true;
             }
-        return std::nullopt;
+        return false;
     }
-    if (bytes.size() < ATR_HEADER || bytes[0] != 0x96 || bytes[1] != 0x02) return std::nullopt;
+    if (bytes.size() < ATR_HEADER || bytes[0] != 0x96 || bytes[1] != 0x02) return false;
     std::copy_n(bytes.begin(), ATR_HEADER, image.header.begin());
     const int32_t size = bytes[4] + 256 * bytes[5];
-    if (size != 128 && size != 256) return std::nullopt;
+    if (size != 128 && size != 256) return false;
     const int64_t body = static_cast<int64_t>(bytes.size() - ATR_HEADER);
     const int64_t claimed =
         16 * (int64_t{bytes[2]} + 256 * int64_t{bytes[3]} + 65536 * int64_t{bytes[6]});
-    if (claimed != body) return std::nullopt;
+    if (claimed != body) return false;
     image.sectorSize = size;
     image.shortBoot = size == 256 && body % 256 == 128;
     image.sectorCount = static_cast<int32_t>(
         image.shortBoot ? BOOT_SECTORS + (body - BOOT_SECTORS * BOOT_BYTES) / 256 : body / size);
-    if (storedBytes(size, image.sectorCount, image.shortBoot) != body) return std::nullopt;
+    if (storedBytes(size, image.sectorCount, image.shortBoot) != body) return false;
     fillRecords(image, bytes.subspan(ATR_HEADER));
+    return true;
+}
+
+std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd) {
+    DiskImage image;
+    if (!parseImageInto(bytes, xfd, image)) return std::nullopt;
     return image;
 }
 

@@ -42,6 +42,10 @@ struct DiskImage {
 // exactly its ATR header, an ATR without the 0x96 0x02 signature, or sector sizes other than
 // 128 and 256.
 std::optional<DiskImage> parseImage(std::span<const uint8_t> bytes, bool xfd);
+// parseImage into `image`, whose room for the records is kept for them: a caller that parses
+// image after image (an index run) then maps and faults in no fresh memory for each. False
+// where parseImage gives nullopt (`image` then holds nothing of use).
+bool parseImageInto(std::span<const uint8_t> bytes, bool xfd, DiskImage& image);
 
 // The file bytes of the image: ATR header (paragraph count and sector size set from the
 // geometry) or nothing for an XFD, then the sectors as stored.
