@@ -40,14 +40,15 @@ top="$(zcat "$doc/changelog.Debian.gz" | head -n 1)"
 
 # Security updates of the libraries reach korvel-cli only when it uses the system's shared ones:
 # it links the C and C++ libraries, and opens libjpeg, SQLite, Nettle, zlib, libbz2 and
-# liblzma by their sonames when first needed, so the package must depend on their packages.
+# liblzma (and libarchive, for images inside archives) by their sonames when first needed, so the package must depend on their packages.
 needed="$(readelf -d "$root/usr/bin/korvel-cli" | awk '/NEEDED/ { print $NF }' | tr -d '[]' | tr '\n' ' ')"
 for lib in libstdc++.so.6 libc.so.6; do
     [[ " $needed" == *" $lib "* ]] || fail "korvel-cli does not link $lib (links: $needed)"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"
 for pair in libjpeg.so.62:libjpeg62-turbo libsqlite3.so.0:libsqlite3-0 libnettle.so.8:libnettle8 \
-            libz.so.1:zlib1g libbz2.so.1.0:libbz2-1.0 liblzma.so.5:liblzma5; do
+            libz.so.1:zlib1g libbz2.so.1.0:libbz2-1.0 liblzma.so.5:liblzma5 \
+            libarchive.so.13:libarchive13; do
     soname="${pair%%:*}" package="${pair#*:}"
     grep -qF "$soname" "$root/usr/bin/korvel-cli" || fail "korvel-cli no longer opens $soname"
     grep -Eq "(^|, )$package( |,|\$)" <<< "$depends" ||
