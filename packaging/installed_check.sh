@@ -39,8 +39,9 @@ top="$(zcat "$doc/changelog.Debian.gz" | head -n 1)"
     fail "packaging/changelog starts with '$top'; package version $version needs an entry"
 
 # Security updates of the libraries reach korvel-cli only when it uses the system's shared ones:
-# it links the C and C++ libraries, and opens libjpeg, SQLite, Nettle, zlib, libbz2 and
-# liblzma (and libarchive, for images inside archives) by their sonames when first needed, so the package must depend on their packages.
+# it links the C and C++ libraries, and opens libjpeg, SQLite, Nettle, zlib, libbz2, liblzma
+# and libarchive by their sonames when first needed, so the package must depend on their
+# packages.
 needed="$(readelf -d "$root/usr/bin/korvel-cli" | awk '/NEEDED/ { print $NF }' | tr -d '[]' | tr '\n' ' ')"
 for lib in libstdc++.so.6 libc.so.6; do
     [[ " $needed" == *" $lib "* ]] || fail "korvel-cli does not link $lib (links: $needed)"
